@@ -86,14 +86,20 @@ CREATE TEMPORARY TABLE IF NOT EXISTS masura_functii (masura text NOT NULL, funct
                                                      definitie text, de_calcul boolean);
 -- The program's tables and sequences a company lacked, made by this run
 -- (what is made of them goes unsaid: nothing of the company was there);
--- and, of a company's tables, the highest id that rows it may once have
--- held hold elsewhere (a table a login moved away that could not be told
--- for the company's), which its sequence goes on after.
+-- and, of a company's tables brought back into it (pg_temp.adu_acasa),
+-- the highest id the company's rows name of it, which its sequence goes
+-- on after as after its own rows.
 CREATE TEMPORARY TABLE IF NOT EXISTS tabele_noi (tabel oid PRIMARY KEY, masura oid NOT NULL);
 -- The schemas that are not the program's, where a program's table a login
 -- moved may stand (pg_temp.adu_acasa).
 CREATE TEMPORARY TABLE IF NOT EXISTS scheme_straine (schema oid PRIMARY KEY);
+-- Their tables, and those of the companies under a name the program does
+-- not give there, read once a run when first needed (0 once read).
+CREATE TEMPORARY TABLE IF NOT EXISTS tabele_straine (tabel oid PRIMARY KEY);
 CREATE TEMPORARY TABLE IF NOT EXISTS secvente_noi (secventa oid PRIMARY KEY);
+-- The companies this run leaves as they are, not converted (a table of
+-- theirs it cannot tell: pg_temp.adu_acasa), with why.
+CREATE TEMPORARY TABLE IF NOT EXISTS firme_refuzate (schema text PRIMARY KEY, cauza text NOT NULL);
 CREATE TEMPORARY TABLE IF NOT EXISTS secvente_peste (schema text, tabela text, coloana text, valoare numeric,
                                                      PRIMARY KEY (schema, tabela, coloana));
 -- What the run left undone (pg_temp.incearca), to be tried again by the
@@ -104,7 +110,7 @@ TRUNCATE pg_temp.ale_administratorului, pg_temp.firme, pg_temp.firme_neschimbate
          pg_temp.amprente_inceput, pg_temp.functii_calcul, pg_temp.posesori_program,
          pg_temp.de_convertit, pg_temp.convertite, pg_temp.masura, pg_temp.de_spus, pg_temp.de_reincercat, pg_temp.tabele_noi,
          pg_temp.secvente_noi, pg_temp.secvente_peste, pg_temp.masura_descrisa, pg_temp.masura_functii,
-         pg_temp.scheme_straine;
+         pg_temp.scheme_straine, pg_temp.tabele_straine, pg_temp.firme_refuzate;
 
 -- The functions below are the script's own, checked by its tests: their
 -- bodies are compiled when first called, as most runs call few of them.
@@ -180,6 +186,39 @@ BEGIN
         RAISE WARNING '%', m.text;
     END LOOP;
     DELETE FROM pg_temp.de_spus;
+END
+$f$;
+
+-- Company `p_schema` recorded as not converted (public.firme_neconvertite),
+-- with why when `p_cauza` says it, and its schema nobody's but its
+-- owner's; or, `p_neconvertita` false, as converted: the program opens it
+-- only once a run converts it. The one place the script writes that
+-- record.
+CREATE OR REPLACE FUNCTION pg_temp.neconvertita(p_schema text, p_neconvertita boolean, p_cauza text DEFAULT NULL)
+    RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    o record;
+BEGIN
+    IF p_neconvertita THEN
+        INSERT INTO public.firme_neconvertite AS c (schema, cauza)
+        SELECT n.oid, p_cauza FROM public.scheme_salarii s JOIN pg_namespace n ON n.nspname = s.nume
+        WHERE s.nume = p_schema
+        ON CONFLICT (schema) DO UPDATE SET cauza = coalesce(excluded.cauza, c.cauza);
+        FOR o IN
+            SELECT DISTINCT x.grantee
+            FROM pg_namespace n CROSS JOIN LATERAL aclexplode(coalesce(n.nspacl, acldefault('n', n.nspowner))) x
+            WHERE n.nspname = p_schema AND x.grantee <> n.nspowner
+              AND NOT coalesce(pg_temp.super(nullif(x.grantee, 0)), false)
+        LOOP
+            EXECUTE format('REVOKE ALL ON SCHEMA %I FROM %s CASCADE', p_schema,
+                           CASE WHEN o.grantee = 0 THEN 'PUBLIC' ELSE o.grantee::regrole::text END);
+        END LOOP;
+    ELSE
+        DELETE FROM public.firme_neconvertite c WHERE c.schema = (SELECT n.oid FROM pg_namespace n WHERE n.nspname = p_schema);
+    END IF;
 END
 $f$;
 
@@ -952,94 +991,181 @@ BEGIN
 END
 $f$;
 
--- The tables that may be company `p_schema`'s table `p_tabela` (its
--- measure `p_masura_tabel`), which the company lacks: tables a login of an
--- older release could have moved out of it or renamed while he could act
--- as its owner. A table is known for the company's by what ties it to the
--- company, not by where it stands or what it is called now: a table of
--- the company refers to it by a key the program makes to that table
--- (`legat`), or the sequence of one of its columns bears the name the
--- program gives that column's sequence (a table moved or renamed takes its
--- sequences with it); and it has the columns of the program's key. Only
--- the tables `p_straine` are looked at (pg_temp.adu_acasa says which).
-CREATE OR REPLACE FUNCTION pg_temp.poate_fi(p_schema text, p_tabela name, p_masura_tabel oid, p_straine oid[])
-    RETURNS TABLE (tabel oid, legat boolean)
+-- The columns of company `p_schema`'s tables (the program's, as they stand
+-- there) by which its rows name a row of the program's table `p_tabela`
+-- by a column of it (`spre`): the keys the program makes to that table
+-- (measured against `p_masura`), and the ids of a person, a deduction, a
+-- section and an allowance, which the program writes without a key.
+CREATE OR REPLACE FUNCTION pg_temp.numesc(p_schema text, p_masura text, p_tabela name)
+    RETURNS TABLE (tabel regclass, coloana name, spre name)
     LANGUAGE sql STABLE
     SET search_path = pg_catalog, pg_temp
 AS $f$
-    SELECT c.oid,
-           EXISTS (SELECT 1 FROM pg_constraint k JOIN pg_class kc ON kc.oid = k.conrelid
-                   JOIN pg_constraint mk ON mk.conname = k.conname AND mk.confrelid = p_masura_tabel AND mk.contype = 'f'
-                   JOIN pg_class mkc ON mkc.oid = mk.conrelid AND mkc.relname = kc.relname
-                   WHERE k.contype = 'f' AND k.confrelid = c.oid AND kc.relnamespace = p_schema::regnamespace)
-    FROM pg_class c
-    WHERE c.oid = ANY (p_straine)
-      AND NOT EXISTS (SELECT 1 FROM pg_constraint mk CROSS JOIN LATERAL unnest(mk.conkey) u(n)
-                      JOIN pg_attribute ma ON ma.attrelid = mk.conrelid AND ma.attnum = u.n
-                      WHERE mk.conrelid = p_masura_tabel AND mk.contype = 'p'
-                        AND NOT EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = c.oid AND a.attname = ma.attname
-                                        AND NOT a.attisdropped))
-      AND (EXISTS (SELECT 1 FROM pg_constraint k JOIN pg_class kc ON kc.oid = k.conrelid
-                   JOIN pg_constraint mk ON mk.conname = k.conname AND mk.confrelid = p_masura_tabel AND mk.contype = 'f'
-                   JOIN pg_class mkc ON mkc.oid = mk.conrelid AND mkc.relname = kc.relname
-                   WHERE k.contype = 'f' AND k.confrelid = c.oid AND kc.relnamespace = p_schema::regnamespace)
-           OR EXISTS (SELECT 1 FROM pg_depend d JOIN pg_class q ON q.oid = d.objid
-                      JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum = d.refobjsubid
-                      WHERE d.classid = 'pg_class'::regclass AND d.refclassid = 'pg_class'::regclass
-                        AND d.refobjid = c.oid AND d.deptype = 'a' AND q.relkind = 'S'
-                        AND (q.relname, a.attname) IN (SELECT mq.relname, ma.attname FROM pg_depend md
-                                                       JOIN pg_class mq ON mq.oid = md.objid
-                                                       JOIN pg_attribute ma ON ma.attrelid = md.refobjid
-                                                                               AND ma.attnum = md.refobjsubid
-                                                       WHERE md.classid = 'pg_class'::regclass
-                                                         AND md.refclassid = 'pg_class'::regclass
-                                                         AND md.refobjid = p_masura_tabel AND md.deptype = 'a')))
+    SELECT c.oid::regclass, a.attname, ra.attname
+    FROM pg_constraint k JOIN pg_class kc ON kc.oid = k.conrelid
+    JOIN pg_class m ON m.oid = k.confrelid AND m.relname = p_tabela
+    JOIN pg_class c ON c.relnamespace = p_schema::regnamespace AND c.relname = kc.relname AND c.relkind IN ('r', 'p')
+    JOIN pg_attribute ka ON ka.attrelid = k.conrelid AND ka.attnum = k.conkey[1]
+    JOIN pg_attribute a ON a.attrelid = c.oid AND a.attname = ka.attname AND NOT a.attisdropped
+    JOIN pg_attribute ra ON ra.attrelid = k.confrelid AND ra.attnum = k.confkey[1]
+    WHERE k.contype = 'f' AND kc.relnamespace = p_masura::regnamespace AND cardinality(k.conkey) = 1
+    UNION
+    SELECT c.oid::regclass, a.attname, 'id'::name
+    FROM (VALUES ('personal', 'idpers'), ('retineri', 'idretinere'), ('sectii', 'idsectie'), ('sporuri', 'idspor'))
+         v(tabela, coloana)
+    JOIN pg_class c ON c.relnamespace = p_schema::regnamespace AND c.relkind IN ('r', 'p') AND c.relname <> v.tabela
+    JOIN pg_attribute a ON a.attrelid = c.oid AND a.attname = v.coloana AND NOT a.attisdropped
+    WHERE v.tabela = p_tabela
+      AND EXISTS (SELECT 1 FROM pg_class m WHERE m.relnamespace = p_masura::regnamespace AND m.relname = c.relname)
+$f$;
+
+-- Whether a column of type `p_tip` is read as a whole number: a value of
+-- another type is not read by the script (its type's code would run).
+CREATE OR REPLACE FUNCTION pg_temp.numar_intreg(p_tip oid) RETURNS boolean
+    LANGUAGE sql IMMUTABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT coalesce(p_tip = ANY (ARRAY['int2'::regtype, 'int4'::regtype, 'int8'::regtype, 'numeric'::regtype]::oid[]), false)
+$f$;
+
+-- Whether the rows of table `p_candidat` hold every id company
+-- `p_schema`'s rows name of its table `p_tabela` (pg_temp.numesc); without
+-- a candidate, whether its rows name none. A column of the company that is
+-- not of whole numbers names what cannot be told, and is held by none.
+CREATE OR REPLACE FUNCTION pg_temp.tine_idurile(p_schema text, p_masura text, p_tabela name, p_candidat oid)
+    RETURNS boolean
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    r record;
+    lipsa boolean;
+BEGIN
+    FOR r IN
+        SELECT n.tabel, n.coloana, n.spre,
+               (SELECT a.atttypid FROM pg_attribute a WHERE a.attrelid = n.tabel AND a.attname = n.coloana) AS tip,
+               (SELECT a.atttypid FROM pg_attribute a WHERE a.attrelid = p_candidat AND a.attname = n.spre
+                                                        AND NOT a.attisdropped) AS tip_spre
+        FROM pg_temp.numesc(p_schema, p_masura, p_tabela) n
+    LOOP
+        IF NOT pg_temp.numar_intreg(r.tip) THEN
+            RETURN false;
+        ELSIF p_candidat IS NULL OR NOT pg_temp.numar_intreg(r.tip_spre) THEN
+            EXECUTE format('SELECT EXISTS (SELECT 1 FROM ONLY %s x WHERE x.%I IS NOT NULL)', r.tabel, r.coloana) INTO lipsa;
+        ELSE
+            EXECUTE format('SELECT EXISTS (SELECT 1 FROM ONLY %s x WHERE x.%I IS NOT NULL AND NOT EXISTS '
+                           '(SELECT 1 FROM ONLY %s y WHERE y.%I::numeric = x.%I::numeric))',
+                           r.tabel, r.coloana, p_candidat::regclass, r.spre, r.coloana) INTO lipsa;
+        END IF;
+        IF lipsa THEN
+            RETURN false;
+        END IF;
+    END LOOP;
+    RETURN true;
+END
+$f$;
+
+-- The highest id company `p_schema`'s rows name of column `p_coloana` of
+-- its table `p_tabela` (pg_temp.numesc), which that column's sequence goes
+-- on after; none when they name none.
+CREATE OR REPLACE FUNCTION pg_temp.id_numit_maxim(p_schema text, p_masura text, p_tabela name, p_coloana name)
+    RETURNS numeric
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    r record;
+    v numeric;
+    maxim numeric;
+BEGIN
+    FOR r IN
+        SELECT n.tabel, n.coloana FROM pg_temp.numesc(p_schema, p_masura, p_tabela) n
+        JOIN pg_attribute a ON a.attrelid = n.tabel AND a.attname = n.coloana
+        WHERE n.spre = p_coloana AND pg_temp.numar_intreg(a.atttypid)
+    LOOP
+        EXECUTE format('SELECT max(x.%I)::numeric FROM ONLY %s x', r.coloana, r.tabel) INTO v;
+        maxim := greatest(maxim, v);
+    END LOOP;
+    RETURN maxim;
+END
+$f$;
+
+-- The tables that may be company `p_schema`'s table `p_tabela` (measured
+-- against `p_masura`), which the company lacks: tables a login of an older
+-- release could have moved out of it or renamed while he could act as its
+-- owner, whatever they and their sequences are called now and wherever
+-- they stand. Of the tables `p_straine` (pg_temp.adu_acasa says which),
+-- each that has every column of the program's table; with its rows, and
+-- whether they hold every id the company's rows name of that table.
+CREATE OR REPLACE FUNCTION pg_temp.poate_fi(p_schema text, p_masura text, p_tabela name, p_straine oid[])
+    RETURNS TABLE (tabel oid, nume text, randuri bigint, tine_idurile boolean)
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+#variable_conflict use_column
+DECLARE
+    masura_tabel CONSTANT oid := to_regclass(format('%I.%I', p_masura, p_tabela));
+    c record;
+BEGIN
+    FOR c IN
+        SELECT r.oid, format('%I.%I', n.nspname, r.relname) AS nume
+        FROM pg_class r JOIN pg_namespace n ON n.oid = r.relnamespace
+        WHERE r.oid = ANY (p_straine)
+          AND NOT EXISTS (SELECT 1 FROM pg_attribute ma WHERE ma.attrelid = masura_tabel AND ma.attnum > 0
+                                                          AND NOT ma.attisdropped
+                            AND NOT EXISTS (SELECT 1 FROM pg_attribute a WHERE a.attrelid = r.oid
+                                                                           AND a.attname = ma.attname
+                                                                           AND NOT a.attisdropped))
+        ORDER BY 2
+    LOOP
+        tabel := c.oid;
+        nume := c.nume;
+        EXECUTE format('SELECT count(*) FROM ONLY %s', c.oid::regclass) INTO randuri;
+        tine_idurile := pg_temp.tine_idurile(p_schema, p_masura, p_tabela, c.oid);
+        RETURN NEXT;
+    END LOOP;
+END
 $f$;
 
 -- The program's tables that company `p_schema` lacks (measured against
--- `p_masura`) and that stand elsewhere, moved out of it or renamed by a
--- login of an older release: each brought back into the company under its
--- name, with its rows, their ids and its sequences, before what is not the
--- program's is set aside (pg_temp.poate_fi says how such a table is
--- known; only a table of the company under another name, or one of a
--- schema that is not the program's, and not the server's administrator's,
--- may be one). One that could be the table of more than one company (known by
--- its sequence's name alone), or one of several that could be the
--- company's, stays where it is (and is set aside further on with every
--- row, as what is not the program's); the company's table is made anew,
--- and its sequence goes on after the ids those rows hold.
-CREATE OR REPLACE FUNCTION pg_temp.adu_acasa(p_schema text, p_masura text) RETURNS void
+-- `p_masura`): a table standing in its place under the program's name is
+-- the company's as it stands, but one a login of an older release moved
+-- out of it or renamed cannot be told by its name, its place or its
+-- sequence's name. One is brought back into the company under its name,
+-- with its rows, their ids and its sequences, before what is not the
+-- program's is set aside, only when exactly one table anywhere may be it
+-- (pg_temp.poate_fi) and holds every id the company's rows name of it, and
+-- no other company lacking it has its ids there too; one nothing stands
+-- for is made anew further on only while no row of the company names an id
+-- of it. Otherwise nothing of the company is converted: it stays as it
+-- is, recorded with what was found (pg_temp.firme_refuzate), refused by
+-- the program, and named, for the administrator to decide. Whether the
+-- company is converted.
+DROP FUNCTION IF EXISTS pg_temp.adu_acasa(text, text);
+CREATE FUNCTION pg_temp.adu_acasa(p_schema text, p_masura text) RETURNS boolean
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
 AS $f$
 DECLARE
     t record;
     c record;
-    n integer;
-    alte integer;
+    q record;
+    -- The tables that may be any of the company's: of the company, or of
+    -- another, under a name the program does not give there, or of a
+    -- schema that is not the program's; none of a superuser's or of an
+    -- extension. Read once the company lacks a table, which it mostly
+    -- does not.
+    straine oid[];
+    gasite text[];
+    bune oid[];
+    alta text;
     randuri bigint;
     unde text;
-    q record;
-    -- The tables that may be any of the company's: of the company under a
-    -- name the program does not give, or of a schema that is not the
-    -- program's; none of a superuser's or of an extension. Mostly none.
-    straine oid[];
+    cauza text;
+    acasa oid[] := '{}';
+    acasa_masura oid[] := '{}';
+    acasa_nume name[] := '{}';
 BEGIN
-    straine := ARRAY(SELECT r.oid FROM pg_class r
-                     WHERE r.oid = ANY (pg_temp.din_schema(p_schema, 'pg_class')) AND r.relkind IN ('r', 'p')
-                       AND NOT EXISTS (SELECT 1 FROM pg_class m WHERE m.relnamespace = p_masura::regnamespace
-                                       AND m.relname = r.relname));
-    IF EXISTS (SELECT 1 FROM pg_temp.scheme_straine) THEN
-        straine := straine || ARRAY(SELECT r.oid FROM pg_temp.scheme_straine s JOIN pg_class r ON r.relnamespace = s.schema
-                                    WHERE r.relkind IN ('r', 'p'));
-    END IF;
-    straine := ARRAY(SELECT r.oid FROM pg_class r JOIN pg_roles o ON o.oid = r.relowner AND NOT o.rolsuper
-                     WHERE r.oid = ANY (straine)
-                       AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = r.oid
-                                       AND d.deptype = 'e'));
-    IF cardinality(straine) = 0 THEN
-        RETURN;
-    END IF;
     FOR t IN
         SELECT m.oid AS masura, m.relname FROM pg_class m
         WHERE m.oid = ANY (pg_temp.din_schema(p_masura, 'pg_class')) AND m.relkind IN ('r', 'p')
@@ -1047,75 +1173,139 @@ BEGIN
                           AND x.relname = m.relname AND x.relkind IN ('r', 'p'))
         ORDER BY m.relname
     LOOP
-        n := (SELECT count(*) FROM pg_temp.poate_fi(p_schema, t.relname, t.masura, straine));
-        FOR c IN SELECT p.tabel, p.legat, p.tabel::regclass::text AS nume FROM pg_temp.poate_fi(p_schema, t.relname, t.masura, straine) p
-        LOOP
-            -- Another company that lacks the same table, which this one
-            -- could be as well when nothing of the company ties it here.
-            alte := CASE WHEN c.legat THEN 0
-                         ELSE (SELECT count(*) FROM pg_namespace f
-                               WHERE f.nspname ~ '^salarii[0-9]{4,}$' AND f.nspname <> p_schema
-                                 AND f.nspname IN (SELECT x.schema FROM pg_temp.firme x)
-                                 AND NOT EXISTS (SELECT 1 FROM pg_class x WHERE x.relnamespace = f.oid
-                                                 AND x.relname = t.relname AND x.relkind IN ('r', 'p'))) END;
-            IF n = 1 AND alte = 0 AND to_regclass(format('%I.%I', p_schema, t.relname)) IS NULL
-               AND to_regtype(format('%I.%I', p_schema, t.relname)) IS NULL THEN
-                EXECUTE format('SELECT count(*) FROM ONLY %s', c.tabel::regclass) INTO randuri;
-                unde := c.nume;
-                -- Under a name of its own on the way, which nothing where it
-                -- stands or in the company bears.
-                IF (SELECT r.relnamespace <> p_schema::regnamespace FROM pg_class r WHERE r.oid = c.tabel) THEN
-                    PERFORM pg_temp.curata(NULL, format('ALTER TABLE %s RENAME TO %I', c.tabel::regclass,
-                                                        'kelbo_acasa_' || c.tabel), c.tabel::regclass);
-                    PERFORM pg_temp.curata(NULL, format('ALTER TABLE %s SET SCHEMA %I', c.tabel::regclass, p_schema),
-                                           c.tabel::regclass);
-                END IF;
-                PERFORM pg_temp.curata(NULL, format('ALTER TABLE %s RENAME TO %I', c.tabel::regclass, t.relname),
-                                       c.tabel::regclass);
-                -- Its sequences under the names the program gives them.
-                FOR q IN
-                    SELECT s.oid AS secventa, mq.relname AS nume
-                    FROM pg_depend d JOIN pg_class s ON s.oid = d.objid
-                    JOIN pg_attribute a ON a.attrelid = d.refobjid AND a.attnum = d.refobjsubid
-                    JOIN pg_depend md ON md.classid = 'pg_class'::regclass AND md.refclassid = 'pg_class'::regclass
-                                         AND md.refobjid = t.masura AND md.deptype = 'a'
-                    JOIN pg_class mq ON mq.oid = md.objid
-                    JOIN pg_attribute ma ON ma.attrelid = md.refobjid AND ma.attnum = md.refobjsubid AND ma.attname = a.attname
-                    WHERE d.classid = 'pg_class'::regclass AND d.refclassid = 'pg_class'::regclass AND d.refobjid = c.tabel
-                      AND d.deptype = 'a' AND s.relkind = 'S' AND s.relname <> mq.relname
-                      AND to_regclass(format('%I.%I', p_schema, mq.relname)) IS NULL
-                LOOP
-                    PERFORM pg_temp.curata(NULL, format('ALTER SEQUENCE %s RENAME TO %I', q.secventa::regclass, q.nume));
-                END LOOP;
-                PERFORM pg_temp.spune(format('Baza de date %s, curatata de ce nu a facut aceasta versiune a programului: '
-                                             'tabela %I.%I, pe care cineva o mutase sau o redenumise (era %s), a fost '
-                                             'adusa inapoi in firma, cu toate randurile ei (%s) si cu id-urile lor.',
-                                             current_database(), p_schema, t.relname, unde, randuri));
-            ELSE
-                -- Its rows are set aside further on with it; the company's
-                -- table made anew hands out no id they hold.
-                FOR q IN
-                    SELECT a.attname FROM pg_constraint mk CROSS JOIN LATERAL unnest(mk.conkey) u(n)
-                    JOIN pg_attribute ma ON ma.attrelid = mk.conrelid AND ma.attnum = u.n
-                    JOIN pg_attribute a ON a.attrelid = c.tabel AND a.attname = ma.attname AND NOT a.attisdropped
-                    WHERE mk.conrelid = t.masura AND mk.contype = 'p' AND a.atttypid IN ('int2'::regtype, 'int4'::regtype,
-                                                                                        'int8'::regtype, 'numeric'::regtype)
-                LOOP
-                    EXECUTE format('SELECT max(%I)::numeric FROM ONLY %s', q.attname, c.tabel::regclass) INTO randuri;
-                    INSERT INTO pg_temp.secvente_peste AS p (schema, tabela, coloana, valoare)
-                    VALUES (p_schema, t.relname, q.attname, randuri)
-                    ON CONFLICT (schema, tabela, coloana) DO UPDATE SET valoare = greatest(p.valoare, excluded.valoare);
-                END LOOP;
-                PERFORM pg_temp.spune(format('Baza de date %s: firma %s nu are tabela %I a programului, iar tabela %s ar '
-                                             'putea fi a ei (%s): nu se poate spune, asa ca ramane unde este si se pune '
-                                             'deoparte ca ce nu este al programului; tabela firmei se face din nou, iar '
-                                             'secventa ei nu da id-urile pe care le au randurile acesteia.',
-                                             current_database(), p_schema, t.relname, c.nume,
-                                             CASE WHEN n > 1 THEN format('si inca %s tabele ar putea fi', n - 1)
-                                                  ELSE 'ar putea fi si a altei firme care nu o are' END));
+        IF straine IS NULL THEN
+            IF NOT EXISTS (SELECT 1 FROM pg_temp.tabele_straine) THEN
+                INSERT INTO pg_temp.tabele_straine (tabel)
+                SELECT 0
+                UNION
+                SELECT r.oid FROM pg_temp.scheme_straine s JOIN pg_class r ON r.relnamespace = s.schema
+                WHERE r.relkind IN ('r', 'p')
+                UNION
+                SELECT r.oid FROM pg_temp.firme f JOIN pg_class r ON r.relnamespace = f.schema::regnamespace
+                WHERE r.relkind IN ('r', 'p')
+                  AND NOT EXISTS (SELECT 1 FROM pg_class m WHERE m.relnamespace = p_masura::regnamespace
+                                  AND m.relname = r.relname);
+            END IF;
+            -- One brought home into another company since is that one's.
+            straine := ARRAY(SELECT r.oid FROM pg_class r
+                             WHERE r.oid = ANY (pg_temp.din_schema(p_schema, 'pg_class')) AND r.relkind IN ('r', 'p')
+                               AND NOT EXISTS (SELECT 1 FROM pg_class m WHERE m.relnamespace = p_masura::regnamespace
+                                               AND m.relname = r.relname)
+                             UNION ALL
+                             SELECT r.oid FROM pg_temp.tabele_straine x JOIN pg_class r ON r.oid = x.tabel
+                             WHERE r.relnamespace <> p_schema::regnamespace
+                               AND NOT (r.relnamespace IN (SELECT f.schema::regnamespace FROM pg_temp.firme f)
+                                        AND EXISTS (SELECT 1 FROM pg_class m
+                                                    WHERE m.relnamespace = p_masura::regnamespace
+                                                      AND m.relname = r.relname)));
+            straine := ARRAY(SELECT r.oid FROM pg_class r JOIN pg_roles o ON o.oid = r.relowner AND NOT o.rolsuper
+                             WHERE r.oid = ANY (straine)
+                               AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass
+                                               AND d.objid = r.oid AND d.deptype = 'e'));
+        END IF;
+        gasite := '{}';
+        bune := '{}';
+        FOR c IN SELECT p.* FROM pg_temp.poate_fi(p_schema, p_masura, t.relname, straine) p LOOP
+            gasite := gasite || format('%s (%s randuri%s)', c.nume, c.randuri,
+                                       CASE WHEN NOT c.tine_idurile THEN ', fara unele dintre id-urile pe care le numesc '
+                                                                         'randurile firmei' ELSE '' END);
+            IF c.tine_idurile THEN
+                bune := bune || c.tabel;
             END IF;
         END LOOP;
+        -- Another company that lacks the same table, whose rows it would
+        -- hold as well.
+        alta := CASE WHEN cardinality(bune) = 1 THEN
+                    (SELECT string_agg(f.schema, ', ' ORDER BY f.schema) FROM pg_temp.firme f
+                     WHERE f.schema <> p_schema
+                       AND NOT EXISTS (SELECT 1 FROM pg_class x WHERE x.relnamespace = f.schema::regnamespace
+                                       AND x.relname = t.relname AND x.relkind IN ('r', 'p'))
+                       AND pg_temp.tine_idurile(f.schema, p_masura, t.relname, bune[1])) END;
+        IF cardinality(bune) = 1 AND alta IS NULL AND to_regclass(format('%I.%I', p_schema, t.relname)) IS NULL
+           AND to_regtype(format('%I.%I', p_schema, t.relname)) IS NULL THEN
+            -- Brought home once every table the company lacks is told.
+            acasa := acasa || bune[1];
+            acasa_masura := acasa_masura || t.masura;
+            acasa_nume := acasa_nume || t.relname;
+        ELSIF cardinality(gasite) = 0 AND pg_temp.tine_idurile(p_schema, p_masura, t.relname, NULL) THEN
+            -- Nothing stands for it and nothing names it: it is made anew.
+            NULL;
+        ELSE
+            cauza := format('nu are tabela %I a programului, iar %s', t.relname,
+                            CASE WHEN cardinality(bune) > 1
+                                 THEN format('%s tabele ar putea fi a ei si nu se poate spune care: %s', cardinality(bune),
+                                             array_to_string(gasite, ', '))
+                                 WHEN alta IS NOT NULL
+                                 THEN format('tabela care ar putea fi a ei ar putea fi si a firmei %s: %s', alta,
+                                             array_to_string(gasite, ', '))
+                                 WHEN cardinality(bune) = 1
+                                 THEN format('tabela care ar putea fi a ei nu poate fi adusa inapoi, caci altceva din '
+                                             'firma ii poarta numele: %s', array_to_string(gasite, ', '))
+                                 ELSE format('randurile ei numesc id-uri ale acestei tabele, pe care nu le tine nici o '
+                                             'tabela care ar putea fi a ei%s',
+                                             CASE WHEN cardinality(gasite) > 0 THEN ': ' || array_to_string(gasite, ', ')
+                                                  ELSE '' END) END);
+            INSERT INTO pg_temp.firme_refuzate (schema, cauza) VALUES (p_schema, cauza)
+            ON CONFLICT (schema) DO UPDATE SET cauza = excluded.cauza;
+            PERFORM pg_temp.spune(format('Baza de date %s: firma %s nu a putut fi adusa la aceasta versiune a '
+                                         'programului: %s. A ramas asa cum era si programul nu o deschide pana atunci; '
+                                         'administratorul serverului aduce in firma, ca %I.%I, tabela care este a ei, '
+                                         'apoi ruleaza din nou public.sql (./run.sh il ruleaza la fiecare pornire).',
+                                         current_database(), p_schema, cauza, p_schema, t.relname));
+            RETURN false;
+        END IF;
     END LOOP;
+    FOR i IN 1 .. cardinality(acasa) LOOP
+        EXECUTE format('SELECT count(*) FROM ONLY %s', acasa[i]::regclass) INTO randuri;
+        unde := acasa[i]::regclass::text;
+        -- Under a name of its own on the way, which nothing where it
+        -- stands or in the company bears; its sequences standing
+        -- elsewhere come with it.
+        IF (SELECT r.relnamespace <> p_schema::regnamespace FROM pg_class r WHERE r.oid = acasa[i]) THEN
+            PERFORM pg_temp.curata(NULL, format('ALTER TABLE %s RENAME TO %I', acasa[i]::regclass,
+                                                'kelbo_acasa_' || acasa[i]), acasa[i]::regclass);
+            PERFORM pg_temp.curata(NULL, format('ALTER TABLE %s SET SCHEMA %I', acasa[i]::regclass, p_schema),
+                                   acasa[i]::regclass);
+        END IF;
+        PERFORM pg_temp.curata(NULL, format('ALTER TABLE %s RENAME TO %I', acasa[i]::regclass, acasa_nume[i]),
+                               acasa[i]::regclass);
+        FOR q IN
+            SELECT s.oid AS secventa FROM pg_depend d JOIN pg_class s ON s.oid = d.objid
+            WHERE d.classid = 'pg_class'::regclass AND d.refclassid = 'pg_class'::regclass AND d.refobjid = acasa[i]
+              AND d.deptype = 'a' AND s.relkind = 'S' AND s.relnamespace <> p_schema::regnamespace
+        LOOP
+            PERFORM pg_temp.curata(NULL, format('ALTER SEQUENCE %s RENAME TO %I', q.secventa::regclass,
+                                                'kelbo_acasa_' || q.secventa));
+            PERFORM pg_temp.curata(NULL, format('ALTER SEQUENCE %s SET SCHEMA %I', q.secventa::regclass, p_schema));
+        END LOOP;
+        -- Its sequences under the names the program gives them; each
+        -- goes on after every id its rows and the company's hold
+        -- (pg_temp.secvente_peste).
+        FOR q IN
+            SELECT s.oid AS secventa, s.relname, mq.relname AS nume, a.attname
+            FROM pg_depend d JOIN pg_class s ON s.oid = d.objid
+            JOIN pg_attribute a ON a.attrelid = d.refobjid AND a.attnum = d.refobjsubid
+            JOIN pg_depend md ON md.classid = 'pg_class'::regclass AND md.refclassid = 'pg_class'::regclass
+                                 AND md.refobjid = acasa_masura[i] AND md.deptype = 'a'
+            JOIN pg_class mq ON mq.oid = md.objid
+            JOIN pg_attribute ma ON ma.attrelid = md.refobjid AND ma.attnum = md.refobjsubid AND ma.attname = a.attname
+            WHERE d.classid = 'pg_class'::regclass AND d.refclassid = 'pg_class'::regclass AND d.refobjid = acasa[i]
+              AND d.deptype = 'a' AND s.relkind = 'S'
+        LOOP
+            IF q.relname <> q.nume AND to_regclass(format('%I.%I', p_schema, q.nume)) IS NULL THEN
+                PERFORM pg_temp.curata(NULL, format('ALTER SEQUENCE %s RENAME TO %I', q.secventa::regclass, q.nume));
+            END IF;
+            INSERT INTO pg_temp.secvente_peste AS p (schema, tabela, coloana, valoare)
+            VALUES (p_schema, acasa_nume[i], q.attname,
+                    coalesce(pg_temp.id_numit_maxim(p_schema, p_masura, acasa_nume[i], q.attname), 0))
+            ON CONFLICT (schema, tabela, coloana) DO UPDATE SET valoare = greatest(p.valoare, excluded.valoare);
+        END LOOP;
+        PERFORM pg_temp.spune(format('Baza de date %s, curatata de ce nu a facut aceasta versiune a programului: '
+                                     'tabela %I.%I, pe care cineva o mutase sau o redenumise (era %s), a fost '
+                                     'adusa inapoi in firma, cu toate randurile ei (%s) si cu id-urile lor.',
+                                     current_database(), p_schema, acasa_nume[i], unde, randuri));
+    END LOOP;
+    RETURN true;
 END
 $f$;
 
@@ -1762,8 +1952,9 @@ BEGIN
         -- again, or one whose table's rows may stand elsewhere, may stand
         -- behind ids the rows hold: it moves on past every id its column's
         -- rows hold, those of the company's rows set aside by a key
-        -- (randuri_deoparte) and those of the rows a table that may have
-        -- been the company's holds (pg_temp.secvente_peste), so that no id
+        -- (randuri_deoparte), those the company's rows name of it
+        -- (pg_temp.id_numit_maxim) and, of a table brought back into the
+        -- company, those it holds (pg_temp.secvente_peste), so that no id
         -- is handed out twice. (The others are not read: a start takes no
         -- lock on every table of every company.)
         peste := (SELECT p.valoare FROM pg_temp.secvente_peste p
@@ -1771,6 +1962,12 @@ BEGIN
                     AND format('%I.%I', p.schema, p.tabela) = o.tabel_coloana[1] AND p.coloana = o.tabel_coloana[2]);
         IF (o.alti_parametri OR o.secventa::oid IN (SELECT n.secventa FROM pg_temp.secvente_noi n) OR peste IS NOT NULL)
            AND o.tabel_coloana IS NOT NULL AND to_regclass(o.tabel_coloana[1]) IS NOT NULL THEN
+            IF NOT publica THEN
+                peste := greatest(peste, pg_temp.id_numit_maxim(p_schema, p_masura,
+                                                                (SELECT c.relname FROM pg_class c
+                                                                 WHERE c.oid = to_regclass(o.tabel_coloana[1])),
+                                                                o.tabel_coloana[2]));
+            END IF;
             EXECUTE format('SELECT s.last_value, s.is_called, greatest((SELECT max(%I)::numeric FROM %s), $1, %s)::text '
                            'AS maxim FROM %s s',
                            o.tabel_coloana[2], o.tabel_coloana[1],
@@ -1786,7 +1983,7 @@ BEGIN
                AND (rec.maxim::numeric > rec.last_value OR (rec.maxim::numeric = rec.last_value AND NOT rec.is_called))
             THEN
                 PERFORM pg_temp.incearca(format('secventa %s continua de la %s, cea mai mare valoare a coloanei %s.%I '
-                                                'in randurile ei si in cele puse deoparte (era la %s)', o.secventa,
+                                                'in randurile ei, in cele puse deoparte si in cele care o numesc (era la %s)', o.secventa,
                                                 rec.maxim, o.tabel_coloana[1], o.tabel_coloana[2], rec.last_value),
                                          format('SELECT pg_catalog.setval(%L, %s, true)', o.secventa, rec.maxim),
                                          o.secventa, 'valoarea ei curenta');
@@ -2494,11 +2691,6 @@ BEGIN
             ORDER BY n.nspname
         LOOP
             DELETE FROM pg_temp.firme f WHERE f.schema = o.nspname;
-            IF NOT o.al_administratorului THEN
-                PERFORM pg_temp.curata(format('s-a sters schema %I, care poarta numele unei firme pe care programul nu o '
-                                              'are (nici un rand din public.scheme_salarii)', o.nspname),
-                                       format('DROP SCHEMA %I CASCADE', o.nspname), NULL, 'pg_namespace', o.oid);
-            END IF;
         END LOOP;
     END IF;
 
@@ -2521,18 +2713,31 @@ BEGIN
     -- The companies whose catalogue changed are converted each in a
     -- transaction of its own, after the rest; a program's table that a
     -- login moved out of its company or renamed is brought back first,
-    -- before what is not the program's is set aside below.
+    -- before what is not the program's is set aside below. A company
+    -- whose table cannot be told is not converted (pg_temp.adu_acasa).
+    -- A schema of a company's name that no company owns is not the
+    -- program's: such a table may stand there too, so it goes after.
     INSERT INTO pg_temp.scheme_straine (schema)
     SELECT n.oid FROM pg_namespace n
     WHERE n.nspname NOT IN ('public', 'information_schema', pg_temp.deoparte()) AND n.nspname !~ '^pg_'
-      AND n.nspname !~ '^salarii[0-9]{4,}$' AND n.nspname !~ '^kelbo_masura_(publica|firma)_[0-9]+$';
+      AND (n.nspname !~ '^salarii[0-9]{4,}$' OR n.nspname NOT IN (SELECT f.schema FROM pg_temp.firme f))
+      AND n.nspname !~ '^kelbo_masura_(publica|firma)_[0-9]+$';
     FOR s IN SELECT f.schema FROM pg_temp.firme f ORDER BY f.schema LOOP
-        IF s = ANY (de_masurat) THEN
-            PERFORM pg_temp.adu_acasa(s, masura_firma);
-            INSERT INTO pg_temp.de_convertit (schema, masurat) VALUES (s, true);
-        ELSE
+        IF NOT s = ANY (de_masurat) THEN
             INSERT INTO pg_temp.firme_neschimbate (schema) VALUES (s);
+        ELSIF pg_temp.adu_acasa(s, masura_firma) THEN
+            INSERT INTO pg_temp.de_convertit (schema, masurat) VALUES (s, true);
         END IF;
+    END LOOP;
+    FOR o IN
+        SELECT n.oid, n.nspname FROM pg_namespace n
+        WHERE n.nspname ~ '^salarii[0-9]{4,}$' AND n.nspname NOT IN (SELECT f.schema FROM pg_temp.firme f)
+          AND NOT pg_temp.super(n.nspowner)
+        ORDER BY n.nspname
+    LOOP
+        PERFORM pg_temp.curata(format('s-a sters schema %I, care poarta numele unei firme pe care programul nu o '
+                                      'are (nici un rand din public.scheme_salarii)', o.nspname),
+                               format('DROP SCHEMA %I CASCADE', o.nspname), NULL, 'pg_namespace', o.oid);
     END LOOP;
 
     -- The schema of a deleted company that held what the server's

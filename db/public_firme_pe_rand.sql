@@ -9,10 +9,11 @@
 -- settings, and the clerks of a company converted already work in it
 -- meanwhile. A company whose conversion fails, whatever stood in it, is
 -- left as it was and named, with why and what the administrator does; the
--- others go on. In a database of an older release such a company stays
--- closed to the program (public.firme_neconvertite) until a run converts
--- it. The procedure commits after each company, so the script runs it as a
--- statement of its own, outside a transaction block (as psql sends it).
+-- others go on. Such a company stays closed to the program
+-- (public.firme_neconvertite) until a run converts it, whatever release
+-- the database was. The procedure commits after each company, so the
+-- script runs it as a statement of its own, outside a transaction block
+-- (as psql sends it).
 
 -- Company `p_schema` converted: measured against this release's company
 -- (`p_masurat`) or, when its catalogue is as the last run left it, what
@@ -62,7 +63,7 @@ BEGIN
     END IF;
     PERFORM public.paza_firma(p_schema);
     PERFORM pg_temp.functii_declansatoare(p_schema);
-    DELETE FROM public.firme_neconvertite c WHERE c.schema = to_regnamespace(p_schema)::oid;
+    PERFORM pg_temp.neconvertita(p_schema, false);
     INSERT INTO pg_temp.convertite (schema) VALUES (p_schema) ON CONFLICT DO NOTHING;
 END
 $f$;
@@ -116,18 +117,23 @@ BEGIN
             eroare := SQLERRM;
         END;
         IF eroare IS NOT NULL THEN
-            -- Measured again by the next run, whatever its record said.
+            -- Measured again by the next run, whatever its record said;
+            -- refused by the program until then, whatever release the
+            -- database was.
             DELETE FROM public.masuratori m WHERE m.schema = f.schema;
-            UPDATE public.firme_neconvertite c SET cauza = eroare WHERE c.schema = to_regnamespace(f.schema)::oid;
+            PERFORM pg_temp.neconvertita(f.schema, true, eroare);
             PERFORM pg_temp.spune(format('Baza de date %s: firma %s nu a putut fi adusa la aceasta versiune a '
-                                         'programului: %s. A ramas asa cum era%s; administratorul serverului corecteaza '
-                                         'ce o impiedica, apoi ruleaza din nou public.sql (./run.sh il ruleaza la '
-                                         'fiecare pornire).', current_database(), f.schema, rtrim(eroare, '.'),
-                                         CASE WHEN inchisa THEN ' si programul nu o deschide pana atunci' ELSE '' END));
+                                         'programului: %s. A ramas asa cum era si programul nu o deschide pana atunci; '
+                                         'administratorul serverului corecteaza ce o impiedica, apoi ruleaza din nou '
+                                         'public.sql (./run.sh il ruleaza la fiecare pornire).', current_database(),
+                                         f.schema, rtrim(eroare, '.')));
         END IF;
         PERFORM pg_temp.spune_tot();
         COMMIT;
-        IF inchisa THEN
+        -- How far it is, wherever the run converts what it measured (the
+        -- first start after an upgrade, whatever release the database was)
+        -- or what was not converted yet.
+        IF inchisa OR f.masurat THEN
             RAISE INFO '%', format('Baza de date %s: firma %s %s (%s din %s).', current_database(), f.schema,
                                    CASE WHEN eroare IS NULL THEN 'a fost adusa la aceasta versiune a programului'
                                         ELSE 'a ramas asa cum era' END, i, n);

@@ -62,6 +62,9 @@ inline QString ScriptFaraCheiaZilei() { return ScriptDeLaVersiunea("4e31bf7"); }
 // companies' tools of the upgrade steps and that record's table are as it
 // made them.
 inline QString ScriptVersiuneaDinainte() { return ScriptDeLaVersiunea("0a8c590"); }
+// The release before this one converted a company at a time (0a8c590): it
+// converted an older release's database in one transaction.
+inline QString ScriptInainteDeFirmePeRand() { return ScriptDeLaVersiunea("0a8c590"); }
 
 // The statements through which a login of a database of the previous
 // release (e2f6340) runs `cod` (PL/pgSQL statements) as the owner the

@@ -2,12 +2,13 @@
 // ./run.sh runs the public script (psql, by the server's superuser), on
 // what the older release's logins could leave in it through its hole: a
 // program's table moved into a schema of theirs comes home with its rows
-// and ids, and no id is handed out twice; a company whose key cannot be
-// made again is named and passed, the others go on; a company that cannot
-// be converted now (a clerk holds it) is left as it was, named, refused by
-// the program with why and what to do, and converted at the next run; and
-// the record of what a run measured is nobody's to write but a
-// superuser's.
+// and ids when no other table could be it, and no id is handed out twice;
+// a company whose table cannot be told waits, named; a company whose key
+// cannot be made again is named and passed, the others go on; a company
+// that cannot be converted now (a clerk holds it) is left as it was,
+// named, refused by the program with why and what to do, and converted at
+// the next run; and the record of what a run measured is nobody's to
+// write but a superuser's.
 #include "BazeServer.h"
 #include "SesiuneRol.h"
 #include "TabelDrepturi.h"
@@ -16,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 using namespace tabel_drepturi;
@@ -103,15 +105,30 @@ protected:
         sterse.roluri << alteRoluri;
     }
 
-    // A database of the previous release (e2f6340) with `firme` companies,
-    // each with two deductions (CAR, id 1; POPRIRE, id 2) and its person's
-    // line of the first, and the program's users of each kind.
-    QString BazaPrecedenta(const QString& nume, int firme)
+    // A database of the previous release (e2f6340), or of the release whose
+    // public script is `script`, with `firme` companies, each with two
+    // deductions (CAR, id 1; POPRIRE, id 2) and its person's line of the
+    // first, and the program's users of each kind.
+    // A test that makes several has users of its own in each (rol names
+    // the last one's).
+    QString BazaPrecedenta(const QString& nume, int firme, const QString& script = baze_server::ScriptPrecedent())
     {
         const QString baza = QStringLiteral("t_cpr_%1_%2").arg(nume).arg(getpid());
+        if (!baze.isEmpty())
+            for (int f = 0; f < kFeluri; ++f) {
+                alteRoluri << rol[f];
+                rol[f] = QStringLiteral("cpr_%1_%2_%3").arg(QLatin1String(kNumeFel[f])).arg(getpid()).arg(baze.size());
+            }
         baze << baza;
-        const baze_server::RoluriNeschimbate neschimbate;
-        baze_server::BazaDinScript(baza, baze_server::ScriptPrecedent());
+        {
+            // The previous release's script runs while no script of this
+            // release changes the roles; a later release's takes that lock
+            // itself (and would wait for this one).
+            std::optional<baze_server::RoluriNeschimbate> neschimbate;
+            if (script == baze_server::ScriptPrecedent())
+                neschimbate.emplace();
+            baze_server::BazaDinScript(baza, script);
+        }
         testsupport::PgConn db(baza);
         for (int i = 2; i <= firme; ++i)
             db.scalar(QStringLiteral("select public.firma_noua(1, 2012)"));
@@ -206,27 +223,220 @@ TEST_F(ConversiePeRand, AMovedTableComesHomeWithItsRowsAndItsIdsAreNotHandedOutA
               QStringLiteral("CAR=100 CAR NOUA=50"));
 }
 
-// A table that could be the moved table of two companies (both lack it,
-// nothing ties it to either) stays where it is and is set aside; each
-// company's table is made anew, and its sequence hands out no id the rows
-// set aside hold.
-TEST_F(ConversiePeRand, ATableTwoCompaniesCouldOwnIsSetAsideAndNoIdOfItIsHandedOut)
+namespace conversie_pe_rand {
+
+// The warning of a company the script leaves as it is, not knowing which
+// table is its table `tabela`, for `cauza`.
+QString Lasata(const QString& baza, const QString& schema, const QString& tabela, const QString& cauza)
+{
+    return QStringLiteral("Baza de date %1: firma %2 nu a putut fi adusa la aceasta versiune a programului: nu are "
+                          "tabela %3 a programului, iar %4. A ramas asa cum era si programul nu o deschide pana atunci; "
+                          "administratorul serverului aduce in firma, ca %2.%3, tabela care este a ei, apoi ruleaza din "
+                          "nou public.sql (./run.sh il ruleaza la fiecare pornire).")
+        .arg(baza, schema, tabela, cauza);
+}
+
+// What a login of the previous release did to the deductions of company 1
+// (CAR id 1, POPRIRE id 2, a line of CAR), and what the conversion makes
+// of it: the table brought home from `era`, or, when `cauza` is given, the
+// company left as it was and refused, named with that; `inapoi`, run then
+// by the server's administrator, brings the right table home by hand for
+// the next run.
+struct Retineri {
+    const char* fel;
+    const char* gaura;
+    const char* era;
+    const char* cauza;
+    const char* inapoi;
+    const char* id_nou = "3";
+    const char* tabela = "retineri";  // the one the company waits for
+};
+const Retineri kRetineri[] = {
+    {"moved with its sequence renamed", "create schema depozit; alter sequence salarii0001.retineri_id_seq rename to s1; "
+     "alter table salarii0001.retineri set schema depozit", "depozit.retineri", nullptr, nullptr},
+    {"renamed in the company", "alter table salarii0001.retineri rename to retineri_x", "salarii0001.retineri_x", nullptr,
+     nullptr},
+    {"renamed in the company, its sequence too",
+     "alter sequence salarii0001.retineri_id_seq rename to s1; alter table salarii0001.retineri rename to retineri_x",
+     "salarii0001.retineri_x", nullptr, nullptr},
+    {"moved into a schema of a company's name", "create schema salarii0099; "
+     "alter table salarii0001.retineri set schema salarii0099", "salarii0099.retineri", nullptr, nullptr},
+    {"moved, with a table of other columns beside it", "create schema depozit; create table depozit.x (id serial, y text); "
+     "insert into depozit.x (y) values ('A'), ('B'); alter table salarii0001.retineri set schema depozit",
+     "depozit.retineri", nullptr, nullptr},
+    {"moved with its sequence renamed, and a look-alike",
+     "create schema altul; create table altul.retineri (like salarii0001.retineri); "
+     "alter table altul.retineri drop column id; alter table altul.retineri add column id serial primary key; "
+     "insert into altul.retineri (denumire) values ('EVIL1'), ('EVIL2'); create schema depozit; "
+     "alter sequence salarii0001.retineri_id_seq rename to s1; alter table salarii0001.retineri set schema depozit",
+     nullptr,
+     "2 tabele ar putea fi a ei si nu se poate spune care: altul.retineri (2 randuri), depozit.retineri (2 randuri)",
+     "alter table kelbo_deoparte.depozit__retineri set schema salarii0001; "
+     "alter table salarii0001.depozit__retineri rename to retineri"},
+    {"moved, and another holding id 2147483646",
+     "create schema depozit; alter table salarii0001.retineri set schema depozit; "
+     "create table salarii0001.copie (like depozit.retineri); "
+     "insert into salarii0001.copie (id, denumire) values (1, 'X'), (2147483646, 'MARE')",
+     nullptr,
+     "2 tabele ar putea fi a ei si nu se poate spune care: depozit.retineri (2 randuri), salarii0001.copie (2 randuri)",
+     "alter table kelbo_deoparte.depozit__retineri set schema salarii0001; "
+     "alter table salarii0001.depozit__retineri rename to retineri; drop table salarii0001.copie"},
+    {"moved, a row it holds gone", "create schema depozit; alter table salarii0001.retineri set schema depozit; "
+     "delete from depozit.retineri where id = 1",
+     nullptr,
+     "randurile ei numesc id-uri ale acestei tabele, pe care nu le tine nici o tabela care ar putea fi a ei: "
+     "depozit.retineri (1 randuri, fara unele dintre id-urile pe care le numesc randurile firmei)",
+     "alter table kelbo_deoparte.depozit__retineri set schema salarii0001; "
+     "alter table salarii0001.depozit__retineri rename to retineri; "
+     "insert into salarii0001.retineri (id, denumire) values (1, 'CAR')"},
+    {"dropped, its lines left", "drop table salarii0001.retineri cascade", nullptr,
+     "randurile ei numesc id-uri ale acestei tabele, pe care nu le tine nici o tabela care ar putea fi a ei",
+     "delete from salarii0001.persoaneretineri", "1"},
+    {"moved, and the sections' table its persons name dropped",
+     "create schema depozit; alter table salarii0001.retineri set schema depozit; drop table salarii0001.sectii cascade",
+     nullptr,
+     "randurile ei numesc id-uri ale acestei tabele, pe care nu le tine nici o tabela care ar putea fi a ei",
+     "alter table kelbo_deoparte.depozit__retineri set schema salarii0001; "
+     "alter table salarii0001.depozit__retineri rename to retineri; update salarii0001.personal set idsectie = null",
+     "3", "sectii"},
+};
+
+}  // namespace conversie_pe_rand
+
+// The conversion never chooses between tables it cannot tell apart. A
+// deductions' table that company 1 lacks comes home, with its rows, ids
+// and sequence, only when exactly one table anywhere has its columns and
+// holds every deduction its lines name, whatever it and its sequence are
+// called and wherever it stands: then the line counts under its deduction
+// and the next deduction gets an id past every id named. Otherwise nothing
+// of the company is converted: it is left as it was, recorded with what
+// was found, and refused with it; once the administrator brings the right
+// table home the next run converts it.
+TEST_F(ConversiePeRand, ATableTheCompanyLacksComesHomeOnlyWhenNoOtherCouldBeIt)
+{
+    int n = 0;
+    for (const Retineri& c : kRetineri) {
+        SCOPED_TRACE(c.fel);
+        const QString baza = BazaPrecedenta(QStringLiteral("lipsa%1").arg(++n), 1);
+        PrinGaura(baza, QString::fromLatin1(c.gaura));
+        testsupport::PgConn db(baza);
+        const char* kLinii = "select md5(string_agg(l::text, '|' order by l.id)) from salarii0001.persoaneretineri l";
+        const QString linii = db.scalar(kLinii);
+        const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni());
+        ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
+        std::printf("%s:\n  %s\n", c.fel,
+                    qPrintable(Cu(r.avertismente, QStringLiteral("retineri")).join(QStringLiteral("\n  "))));
+        Sesiune admin(baza, rol[Administrator], parola[Administrator]);
+        ASSERT_TRUE(admin.Conectata()) << admin.Eroare().toStdString();
+        if (c.cauza != nullptr) {
+            const QString cauza = QString::fromUtf8(c.cauza);
+            EXPECT_EQ(Cu(r.avertismente, QStringLiteral("firma salarii0001 nu a putut fi adusa")),
+                      QStringList{Lasata(baza, QStringLiteral("salarii0001"), QLatin1String(c.tabela), cauza)})
+                << r.avertismente.join(u'\n').toStdString();
+            EXPECT_EQ(Cu(r.avertismente, QStringLiteral("a fost adusa inapoi in firma")), QStringList());
+            EXPECT_EQ(db.scalar("select cauza from public.firme_neconvertite where nume = 'salarii0001'"),
+                      QStringLiteral("nu are tabela %1 a programului, iar %2").arg(QLatin1String(c.tabela), cauza));
+            EXPECT_EQ(admin.Mesaj("select public.schema_firma('salarii0001')"),
+                      QStringLiteral("Firma cu schema salarii0001 nu a fost inca adusa la aceasta versiune a programului "
+                                     "(ultima incercare nu a reusit: nu are tabela %1 a programului, iar %2): "
+                                     "administratorul serverului ruleaza din nou, ca superuser, scriptul public.sql al "
+                                     "acestei versiuni (./run.sh il ruleaza la fiecare pornire); pana atunci programul nu "
+                                     "o deschide.")
+                          .arg(QLatin1String(c.tabela), cauza));
+            // Left as it was: no deductions' table made again or brought
+            // home, its lines as they were.
+            EXPECT_EQ(db.scalar("select to_regclass('salarii0001.retineri') is null"), QStringLiteral("t"));
+            EXPECT_EQ(db.scalar(kLinii), linii);
+            // The administrator decides; the next run converts it.
+            db.exec(QString::fromLatin1(c.inapoi));
+            const Rulare a_doua = PrinPsql(baza, ScriptulAcesteiVersiuni());
+            ASSERT_EQ(a_doua.cod, 0) << a_doua.eroare.toStdString();
+            EXPECT_EQ(Cu(a_doua.avertismente, QStringLiteral("nu a putut fi adusa")), QStringList())
+                << a_doua.avertismente.join(u'\n').toStdString();
+            EXPECT_EQ(admin.Valoare("select public.schema_firma('salarii0001')"), QStringLiteral("salarii0001"));
+        } else {
+            EXPECT_EQ(Cu(r.avertismente, QStringLiteral("tabela salarii0001.retineri, pe care cineva o mutase sau o "
+                                                        "redenumise (era %1), a fost adusa inapoi in firma, cu toate "
+                                                        "randurile ei (2) si cu id-urile lor.")
+                                             .arg(QLatin1String(c.era)))
+                          .size(),
+                      1)
+                << r.avertismente.join(u'\n').toStdString();
+            EXPECT_EQ(Cu(r.avertismente, QStringLiteral("nu a putut fi adusa")), QStringList())
+                << r.avertismente.join(u'\n').toStdString();
+            EXPECT_EQ(admin.Valoare("select public.schema_firma('salarii0001')"), QStringLiteral("salarii0001"));
+            EXPECT_EQ(db.scalar("select string_agg(id || ':' || denumire, ' ' order by id) from salarii0001.retineri"),
+                      QStringLiteral("1:CAR 2:POPRIRE"));
+            EXPECT_EQ(db.scalar("select pg_get_serial_sequence('salarii0001.retineri', 'id')"),
+                      QStringLiteral("salarii0001.retineri_id_seq"));
+        }
+        EXPECT_EQ(db.scalar("select count(*) from public.firme_neconvertite"), QStringLiteral("0"));
+        // The administrator's next deduction, and a clerk's line of it.
+        const QString id = admin.Valoare("insert into salarii0001.retineri (denumire) values ('CAR NOUA') returning id");
+        EXPECT_EQ(id, QLatin1String(c.id_nou));
+        EXPECT_EQ(admin.Mesaj(QStringLiteral("insert into salarii0001.persoaneretineri (idpers, luna, anul, idretinere, suma) "
+                                             "values (1, 2, 2012, %1, 50)")
+                                  .arg(id)),
+                  QString());
+        EXPECT_EQ(db.scalar("select string_agg(coalesce(r.denumire, 'NICI UNA') || '=' || l.suma, ' ' order by l.id) "
+                            "from salarii0001.persoaneretineri l left join salarii0001.retineri r on r.id = l.idretinere"),
+                  QLatin1String(c.id_nou == QLatin1String("1") ? "CAR NOUA=50" : "CAR=100 CAR NOUA=50"));
+    }
+}
+
+// A table that could be the moved table of two companies (both lack it, and
+// it holds the deductions the lines of each name) is neither's: both are
+// left as they were, each named with the table and the other company.
+TEST_F(ConversiePeRand, ATableTwoCompaniesCouldOwnIsNeithersAndBothWaitNamed)
 {
     const QString baza = BazaPrecedenta(QStringLiteral("doua"), 2);
     PrinGaura(baza, QStringLiteral("create schema depozit; alter table salarii0001.retineri set schema depozit; "
                                    "drop table salarii0002.retineri cascade"));
     const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni());
     ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
-    EXPECT_EQ(Cu(r.avertismente, QStringLiteral("iar tabela depozit.retineri ar putea fi a ei")).size(), 2)
-        << r.avertismente.join(u'\n').toStdString();
+    for (const auto& [firma, alta] : {std::pair{"salarii0001", "salarii0002"}, std::pair{"salarii0002", "salarii0001"}})
+        EXPECT_EQ(Cu(r.avertismente, QStringLiteral("firma %1 nu a putut fi adusa").arg(QLatin1String(firma))),
+                  QStringList{Lasata(baza, QLatin1String(firma), QStringLiteral("retineri"),
+                                     QStringLiteral("tabela care ar putea fi a ei ar putea fi si a firmei %1: "
+                                                    "depozit.retineri (2 randuri)")
+                                         .arg(QLatin1String(alta)))})
+            << r.avertismente.join(u'\n').toStdString();
     testsupport::PgConn db(baza);
+    EXPECT_EQ(db.scalar("select string_agg(nume, ' ' order by nume) from public.firme_neconvertite"),
+              QStringLiteral("salarii0001 salarii0002"));
     EXPECT_EQ(db.scalar("select string_agg(id || ':' || denumire, ' ' order by id) from kelbo_deoparte.depozit__retineri"),
               QStringLiteral("1:CAR 2:POPRIRE"));
-    for (const char* s : {"salarii0001", "salarii0002"})
-        EXPECT_EQ(db.scalar(QStringLiteral("insert into %1.retineri (denumire) values ('NOUA') returning id")
-                                .arg(QLatin1String(s))),
-                  QStringLiteral("3"))
-            << s;
+    EXPECT_EQ(db.scalar("select count(*) from pg_class where relname = 'retineri' and relnamespace::regnamespace::text "
+                        "~ '^salarii'"),
+              QStringLiteral("0"));
+}
+
+// A sequence the script corrects goes on past every id the company's rows
+// name of its table, not only past the rows the table holds: a login of
+// the previous release deleted deduction 2, which a line still names, and
+// made the deductions' sequence cycle from 1; the administrator's next
+// deduction is not given id 2, under which that line would count.
+TEST_F(ConversiePeRand, ASequenceTheScriptCorrectsGoesOnPastTheIdsTheCompanysRowsName)
+{
+    const QString baza = BazaPrecedenta(QStringLiteral("numite"), 1);
+    PrinGaura(baza, QStringLiteral("insert into salarii0001.persoaneretineri (idpers, luna, anul, idretinere, suma) "
+                                   "values (1, 2, 2012, 2, 30); "
+                                   "delete from salarii0001.retineri where id = 2; "
+                                   "alter sequence salarii0001.retineri_id_seq maxvalue 12 cycle; "
+                                   "select setval('salarii0001.retineri_id_seq', 1)"));
+    const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni());
+    ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
+    std::printf("%s\n", qPrintable(Cu(r.avertismente, QStringLiteral("retineri_id_seq")).join(u'\n')));
+    EXPECT_EQ(Cu(r.avertismente, QStringLiteral("secventa salarii0001.retineri_id_seq continua de la 2, cea mai mare "
+                                                "valoare a coloanei salarii0001.retineri.id in randurile ei, in cele puse "
+                                                "deoparte si in cele care o numesc (era la 1)."))
+                  .size(),
+              1)
+        << r.avertismente.join(u'\n').toStdString();
+    Sesiune admin(baza, rol[Administrator], parola[Administrator]);
+    ASSERT_TRUE(admin.Conectata()) << admin.Eroare().toStdString();
+    EXPECT_EQ(admin.Valoare("insert into salarii0001.retineri (denumire) values ('NOUA') returning id"),
+              QStringLiteral("3"));
 }
 
 // A company whose deductions' key a login dropped, with two deductions of
@@ -275,57 +485,78 @@ TEST_F(ConversiePeRand, ACompanyWhoseKeyCannotBeMadeIsNamedAndTheOthersGoOn)
 // A company a clerk holds while the script runs is left as it was and
 // named with who held it; the other company is converted, and its clerks
 // work in it; the program refuses the one left, saying why and what the
-// administrator does, until the next run converts it.
+// administrator does, until the next run converts it. So at the first
+// start after an upgrade from any release, with every company's progress
+// said: the previous release's, whose companies are all recorded as not
+// converted yet before the run, and the later ones, whose are not. The
+// script must change the persons' table of the company the clerk holds (as
+// this release changes what an older one made): its id's default is gone.
 TEST_F(ConversiePeRand, ACompanyThatCannotBeConvertedNowIsLeftAsItWasAndRefusedUntilTheNextRun)
 {
-    const QString baza = BazaPrecedenta(QStringLiteral("tinuta"), 2);
-    testsupport::PgConn db(baza);
-    const QString inainte = db.scalar("select md5(string_agg(p::text, '|' order by p.id)) from salarii0002.personal p");
-    Sesiune clerk(baza, rol[Salarizare], parola[Salarizare]);
-    ASSERT_TRUE(clerk.Conectata()) << clerk.Eroare().toStdString();
-    ASSERT_EQ(clerk.Mesaj("begin; select count(*) from salarii0002.personal"), QString());
-    const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni(), QStringLiteral("-c lock_timeout=2s"));
-    ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
-    const QStringList lasata = Cu(r.avertismente, QStringLiteral("firma salarii0002 nu a putut fi adusa la aceasta "
-                                                                 "versiune a programului: "));
-    ASSERT_EQ(lasata.size(), 1) << r.avertismente.join(u'\n').toStdString();
-    std::printf("%s\n", qPrintable(lasata[0]));
-    EXPECT_TRUE(lasata[0].contains(rol[Salarizare])) << lasata[0].toStdString();
-    EXPECT_TRUE(lasata[0].endsWith(QStringLiteral("A ramas asa cum era si programul nu o deschide pana atunci; "
-                                                  "administratorul serverului corecteaza ce o impiedica, apoi ruleaza "
-                                                  "din nou public.sql (./run.sh il ruleaza la fiecare pornire).")))
-        << lasata[0].toStdString();
-    EXPECT_EQ(r.progres.filter(QStringLiteral("firma salarii0001 a fost adusa")).size(), 1);
-    EXPECT_EQ(r.progres.filter(QStringLiteral("firma salarii0002 a ramas asa cum era (2 din 2)")).size(), 1)
-        << r.progres.join(u'\n').toStdString();
-    clerk.Mesaj("rollback");
-    // Left as it was: its rows, and the older release's owner.
-    EXPECT_EQ(db.scalar("select md5(string_agg(p::text, '|' order by p.id)) from salarii0002.personal p"), inainte);
-    EXPECT_EQ(db.scalar("select pg_get_userbyid(relowner) from pg_class where oid = 'salarii0002.personal'::regclass"),
-              QStringLiteral("kelbo_owner"));
-    // The clerk works in the company converted; the one left is refused,
-    // and its schema is nobody's but its owner's meanwhile.
-    Sesiune clerk2(baza, rol[Salarizare], parola[Salarizare]);
-    EXPECT_EQ(clerk2.Valoare("select public.schema_firma('salarii0001')"), QStringLiteral("salarii0001"));
-    const QString refuz = clerk2.Mesaj("select public.schema_firma('salarii0002')");
-    std::printf("%s\n", qPrintable(refuz));
-    EXPECT_TRUE(refuz.startsWith(QStringLiteral("Firma cu schema salarii0002 nu a fost inca adusa la aceasta versiune a "
-                                                "programului (ultima incercare nu a reusit: ")))
-        << refuz.toStdString();
-    EXPECT_TRUE(refuz.endsWith(QStringLiteral("): administratorul serverului ruleaza din nou, ca superuser, scriptul "
-                                              "public.sql al acestei versiuni (./run.sh il ruleaza la fiecare pornire); "
-                                              "pana atunci programul nu o deschide.")))
-        << refuz.toStdString();
-    EXPECT_TRUE(clerk2.Mesaj("select count(*) from salarii0002.personal").contains(QStringLiteral("permission denied")));
-    // The next run converts it.
-    const Rulare a_doua = PrinPsql(baza, ScriptulAcesteiVersiuni());
-    ASSERT_EQ(a_doua.cod, 0) << a_doua.eroare.toStdString();
-    EXPECT_EQ(a_doua.progres.filter(QStringLiteral("firma salarii0002 a fost adusa")).size(), 1)
-        << a_doua.progres.join(u'\n').toStdString();
-    Sesiune clerk3(baza, rol[Salarizare], parola[Salarizare]);
-    EXPECT_EQ(clerk3.Valoare("select public.schema_firma('salarii0002')"), QStringLiteral("salarii0002"));
-    EXPECT_EQ(clerk3.Valoare("select count(*) from salarii0002.personal"), QStringLiteral("1"));
-    EXPECT_EQ(db.scalar("select count(*) from public.firme_neconvertite"), QStringLiteral("0"));
+    const struct {
+        const char* fel;
+        QString script;
+    } kVersiuni[] = {{"e2f6340", baze_server::ScriptPrecedent()},
+                     {"0a8c590", baze_server::ScriptInainteDeFirmePeRand()},
+                     {"4e31bf7", baze_server::ScriptFaraCheiaZilei()}};
+    for (const auto& v : kVersiuni) {
+        SCOPED_TRACE(v.fel);
+        const QString baza = BazaPrecedenta(QStringLiteral("tinuta_%1").arg(QLatin1String(v.fel)), 2, v.script);
+        testsupport::PgConn db(baza);
+        db.exec("alter table salarii0002.personal alter column id drop default");
+        const QString inainte = db.scalar("select md5(string_agg(p::text, '|' order by p.id)) from salarii0002.personal p");
+        const QString posesor =
+            db.scalar("select pg_get_userbyid(relowner) from pg_class where oid = 'salarii0002.personal'::regclass");
+        Sesiune clerk(baza, rol[Salarizare], parola[Salarizare]);
+        ASSERT_TRUE(clerk.Conectata()) << clerk.Eroare().toStdString();
+        ASSERT_EQ(clerk.Mesaj("begin; select count(*) from salarii0002.personal"), QString());
+        const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni(), QStringLiteral("-c lock_timeout=2s"));
+        ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
+        const QStringList lasata = Cu(r.avertismente, QStringLiteral("firma salarii0002 nu a putut fi adusa la aceasta "
+                                                                     "versiune a programului: "));
+        ASSERT_EQ(lasata.size(), 1) << r.avertismente.join(u'\n').toStdString();
+        std::printf("%s: %s\n", v.fel, qPrintable(lasata[0]));
+        EXPECT_TRUE(lasata[0].contains(rol[Salarizare])) << lasata[0].toStdString();
+        EXPECT_TRUE(lasata[0].endsWith(QStringLiteral("A ramas asa cum era si programul nu o deschide pana atunci; "
+                                                      "administratorul serverului corecteaza ce o impiedica, apoi ruleaza "
+                                                      "din nou public.sql (./run.sh il ruleaza la fiecare pornire).")))
+            << lasata[0].toStdString();
+        EXPECT_EQ(r.progres,
+                  (QStringList{QStringLiteral("Baza de date %1: firma salarii0001 a fost adusa la aceasta versiune a "
+                                              "programului (1 din 2).")
+                                   .arg(baza),
+                               QStringLiteral("Baza de date %1: firma salarii0002 a ramas asa cum era (2 din 2).").arg(baza)}))
+            << r.progres.join(u'\n').toStdString();
+        clerk.Mesaj("rollback");
+        // Left as it was: its rows, and its owner.
+        EXPECT_EQ(db.scalar("select md5(string_agg(p::text, '|' order by p.id)) from salarii0002.personal p"), inainte);
+        EXPECT_EQ(db.scalar("select pg_get_userbyid(relowner) from pg_class where oid = 'salarii0002.personal'::regclass"),
+                  posesor);
+        EXPECT_EQ(db.scalar("select string_agg(nume, ' ') from public.firme_neconvertite"), QStringLiteral("salarii0002"));
+        // The clerk works in the company converted; the one left is
+        // refused, and its schema is nobody's but its owner's meanwhile.
+        Sesiune clerk2(baza, rol[Salarizare], parola[Salarizare]);
+        EXPECT_EQ(clerk2.Valoare("select public.schema_firma('salarii0001')"), QStringLiteral("salarii0001"));
+        const QString refuz = clerk2.Mesaj("select public.schema_firma('salarii0002')");
+        std::printf("%s: %s\n", v.fel, qPrintable(refuz));
+        EXPECT_TRUE(refuz.startsWith(QStringLiteral("Firma cu schema salarii0002 nu a fost inca adusa la aceasta versiune "
+                                                    "a programului (ultima incercare nu a reusit: ")))
+            << refuz.toStdString();
+        EXPECT_TRUE(refuz.endsWith(QStringLiteral("): administratorul serverului ruleaza din nou, ca superuser, scriptul "
+                                                  "public.sql al acestei versiuni (./run.sh il ruleaza la fiecare "
+                                                  "pornire); pana atunci programul nu o deschide.")))
+            << refuz.toStdString();
+        EXPECT_TRUE(clerk2.Mesaj("select count(*) from salarii0002.personal").contains(QStringLiteral("permission denied")));
+        // The next run converts it.
+        const Rulare a_doua = PrinPsql(baza, ScriptulAcesteiVersiuni());
+        ASSERT_EQ(a_doua.cod, 0) << a_doua.eroare.toStdString();
+        EXPECT_EQ(a_doua.progres.filter(QStringLiteral("firma salarii0002 a fost adusa")).size(), 1)
+            << a_doua.progres.join(u'\n').toStdString();
+        Sesiune clerk3(baza, rol[Salarizare], parola[Salarizare]);
+        EXPECT_EQ(clerk3.Valoare("select public.schema_firma('salarii0002')"), QStringLiteral("salarii0002"));
+        EXPECT_EQ(clerk3.Valoare("select count(*) from salarii0002.personal"), QStringLiteral("1"));
+        EXPECT_EQ(db.scalar("select count(*) from public.firme_neconvertite"), QStringLiteral("0"));
+    }
 }
 
 namespace conversie_pe_rand {
