@@ -1384,6 +1384,8 @@ DECLARE
     noua boolean;
     -- A calculation function that was not the program's went.
     calcul_refacut boolean := false;
+    -- A calculation function no release of the program made so.
+    calcul_strain boolean := false;
     -- The references between the program's tables, made once every
     -- table has its keys: triples of what, the table, how.
     referinte text[] := '{}';
@@ -1763,8 +1765,9 @@ BEGIN
             -- One that this release added to a table an earlier release
             -- made, which a table of that release lacks: said in neutral
             -- words, as a table a company lacks.
-            noua := (p_schema = 'public' AND (SELECT c.relname FROM pg_class c WHERE c.oid = t.tabel) || '.' || o.attname
-                                             IN ('masuratori.de_reincercat', 'primul_administrator.rol'));
+            noua := (SELECT c.relname FROM pg_class c WHERE c.oid = t.tabel) || '.' || o.attname
+                    = ANY (CASE WHEN p_schema = 'public' THEN ARRAY['masuratori.de_reincercat', 'primul_administrator.rol']
+                                ELSE ARRAY['randuri_deoparte.luna', 'randuri_deoparte.anul'] END);
             PERFORM pg_temp.curata(CASE WHEN NOT noua
                                         THEN format('s-a facut din nou, ca in program, coloana %I a tabelei %s',
                                                     o.attname, t.nume) END,
@@ -2096,7 +2099,7 @@ BEGIN
         END IF;
         -- One an earlier release of the program made as it stands: this
         -- release's own change, said as such.
-        anterioara := coalesce(NOT publica AND o.definitie IS NOT NULL AND NOT coalesce(o.de_calcul, false)
+        anterioara := coalesce(NOT publica AND o.definitie IS NOT NULL
                                AND o.nume <> p_schema || '.versiune_tabele()'
                                AND md5(replace(o.definitie, p_schema, E'\x01')) = ANY (pg_temp.functii_anterioare()),
                                false);
@@ -2115,6 +2118,8 @@ BEGIN
                                                    'o mai are'
                                               ELSE 'asa cum o facea o versiune mai veche a programului' END,
                                          CASE WHEN o.a_programului IS NULL THEN 's-a sters'
+                                              WHEN o.de_calcul THEN 'functiile de calcul ale firmei se fac din nou, '
+                                                                    'ca in aceasta versiune'
                                               ELSE 's-a facut, ca in aceasta versiune' END));
         END IF;
         IF o.nume = p_schema || '.versiune_tabele()' THEN
@@ -2126,6 +2131,7 @@ BEGIN
                                           'PARALLEL SAFE RETURN 0', p_schema));
         ELSIF o.de_calcul THEN
             calcul_refacut := true;
+            calcul_strain := calcul_strain OR NOT anterioara;
         ELSIF o.a_programului IS NOT NULL THEN
             PERFORM pg_temp.curata(CASE WHEN NOT anterioara
                                         THEN format('s-a facut din nou, ca in program, functia %s', o.nume) END,
@@ -2177,11 +2183,14 @@ BEGIN
                 WHERE p.pronamespace = sch AND p.proname = 'versiune_tabele' AND p.pronargs = 0)
                = (SELECT replace(pg_get_functiondef(m.oid), p_masura, p_schema) FROM pg_proc m
                   WHERE m.pronamespace = mas AND m.proname = 'versiune_tabele' AND m.pronargs = 0) THEN
-            PERFORM pg_temp.curata(format('s-au facut din nou, ca in program, functiile de calcul ale firmei %s',
-                                          p_schema),
+            PERFORM pg_temp.curata(CASE WHEN calcul_strain
+                                        THEN format('s-au facut din nou, ca in program, functiile de calcul ale firmei %s',
+                                                    p_schema) END,
                                    replace(public.script_functii_calcul(), ':schema', p_schema));
         ELSIF calcul_refacut AND to_regprocedure(quote_ident(p_schema) || '.versiune_calcul()') IS NOT NULL THEN
-            PERFORM pg_temp.curata(format('functiile de calcul ale firmei %s se fac din nou cand este aleasa', p_schema),
+            PERFORM pg_temp.curata(CASE WHEN calcul_strain
+                                        THEN format('functiile de calcul ale firmei %s se fac din nou cand este aleasa',
+                                                    p_schema) END,
                                    format('DROP FUNCTION %I.versiune_calcul()', p_schema));
         END IF;
     END IF;

@@ -334,7 +334,8 @@ TEST_F(ConversiePeRand, ATableTheCompanyLacksComesHomeOnlyWhenNoOtherCouldBeIt)
                       QStringList{Lasata(baza, QStringLiteral("salarii0001"), QLatin1String(c.tabela), cauza)})
                 << r.avertismente.join(u'\n').toStdString();
             EXPECT_EQ(Cu(r.avertismente, QStringLiteral("a fost adusa inapoi in firma")), QStringList());
-            EXPECT_EQ(db.scalar("select cauza from public.firme_neconvertite where nume = 'salarii0001'"),
+            EXPECT_EQ(db.scalar("select c.cauza from public.firme_neconvertite c join pg_namespace n on n.oid = c.schema "
+                                "where n.nspname = 'salarii0001'"),
                       QStringLiteral("nu are tabela %1 a programului, iar %2").arg(QLatin1String(c.tabela), cauza));
             EXPECT_EQ(admin.Mesaj("select public.schema_firma('salarii0001')"),
                       QStringLiteral("Firma cu schema salarii0001 nu a fost inca adusa la aceasta versiune a programului "
@@ -402,7 +403,8 @@ TEST_F(ConversiePeRand, ATableTwoCompaniesCouldOwnIsNeithersAndBothWaitNamed)
                                          .arg(QLatin1String(alta)))})
             << r.avertismente.join(u'\n').toStdString();
     testsupport::PgConn db(baza);
-    EXPECT_EQ(db.scalar("select string_agg(nume, ' ' order by nume) from public.firme_neconvertite"),
+    EXPECT_EQ(db.scalar("select string_agg(n.nspname, ' ' order by n.nspname) from public.firme_neconvertite c "
+                        "join pg_namespace n on n.oid = c.schema"),
               QStringLiteral("salarii0001 salarii0002"));
     EXPECT_EQ(db.scalar("select string_agg(id || ':' || denumire, ' ' order by id) from kelbo_deoparte.depozit__retineri"),
               QStringLiteral("1:CAR 2:POPRIRE"));
@@ -532,7 +534,8 @@ TEST_F(ConversiePeRand, ACompanyThatCannotBeConvertedNowIsLeftAsItWasAndRefusedU
         EXPECT_EQ(db.scalar("select md5(string_agg(p::text, '|' order by p.id)) from salarii0002.personal p"), inainte);
         EXPECT_EQ(db.scalar("select pg_get_userbyid(relowner) from pg_class where oid = 'salarii0002.personal'::regclass"),
                   posesor);
-        EXPECT_EQ(db.scalar("select string_agg(nume, ' ') from public.firme_neconvertite"), QStringLiteral("salarii0002"));
+        EXPECT_EQ(db.scalar("select string_agg(n.nspname, ' ' order by n.nspname) from public.firme_neconvertite c "
+                            "join pg_namespace n on n.oid = c.schema"), QStringLiteral("salarii0002"));
         // The clerk works in the company converted; the one left is
         // refused, and its schema is nobody's but its owner's meanwhile.
         Sesiune clerk2(baza, rol[Salarizare], parola[Salarizare]);
@@ -990,7 +993,13 @@ TEST_F(ConversiePeRand, TheFirstStartAfterAnUpgradeSaysTheReleasesOwnChangesInNe
                                          "o are aceasta versiune a programului: s-a facut, ca in program, fara valori.")
                               .arg(baza)};
     for (const char* s : {"salarii0001", "salarii0002"})
-        asteptate << QStringLiteral("Baza de date %1: firma %2 avea functia %2.chei_firma() asa cum o facea o versiune "
+        asteptate << QStringLiteral("Baza de date %1: tabela %2.randuri_deoparte nu avea coloana luna, pe care o are "
+                                    "aceasta versiune a programului: s-a facut, ca in program, fara valori.")
+                         .arg(baza, QLatin1String(s))
+                  << QStringLiteral("Baza de date %1: tabela %2.randuri_deoparte nu avea coloana anul, pe care o are "
+                                    "aceasta versiune a programului: s-a facut, ca in program, fara valori.")
+                         .arg(baza, QLatin1String(s))
+                  << QStringLiteral("Baza de date %1: firma %2 avea functia %2.chei_firma() asa cum o facea o versiune "
                                     "mai veche a programului: s-a facut, ca in aceasta versiune.")
                          .arg(baza, QLatin1String(s))
                   << QStringLiteral("Baza de date %1: firma %2 avea functia %2.randuri_refuzate(regclass,text[],text) a "
@@ -999,6 +1008,15 @@ TEST_F(ConversiePeRand, TheFirstStartAfterAnUpgradeSaysTheReleasesOwnChangesInNe
                          .arg(baza, QLatin1String(s))
                   << QStringLiteral("Baza de date %1: firma %2 avea functia %2.cheie_firma(text) asa cum o facea o "
                                     "versiune mai veche a programului: s-a facut, ca in aceasta versiune.")
+                         .arg(baza, QLatin1String(s))
+                  // The calculation functions, remade whole by the program.
+                  << QStringLiteral("Baza de date %1: firma %2 avea functia %2.generare_serii_tichete(text,text,integer,"
+                                    "integer,boolean,integer[],integer[],text) asa cum o facea o versiune mai veche a "
+                                    "programului: functiile de calcul ale firmei se fac din nou, ca in aceasta versiune.")
+                         .arg(baza, QLatin1String(s))
+                  << QStringLiteral("Baza de date %1: firma %2 avea functia %2.versiune_calcul() asa cum o facea o "
+                                    "versiune mai veche a programului: functiile de calcul ale firmei se fac din nou, ca "
+                                    "in aceasta versiune.")
                          .arg(baza, QLatin1String(s));
     EXPECT_EQ(r.avertismente, asteptate);
     // A function of the program's name that no release made so is still
