@@ -1157,6 +1157,8 @@ DECLARE
     -- does not.
     straine oid[];
     gasite text[];
+    -- What an earlier run set aside that may be it: named, never taken.
+    puse text[];
     bune oid[];
     alta text;
     randuri bigint;
@@ -1213,6 +1215,15 @@ BEGIN
                 bune := bune || c.tabel;
             END IF;
         END LOOP;
+        -- A run that refused the company set aside what stood in a schema
+        -- that is not the program's: the next names it there, so that the
+        -- record names every candidate at every start, and makes nothing
+        -- anew while it stands.
+        puse := ARRAY(SELECT format('%s (%s randuri)', p.nume, p.randuri)
+                      FROM pg_temp.poate_fi(p_schema, p_masura, t.relname,
+                                            ARRAY(SELECT r.oid FROM pg_class r
+                                                  WHERE r.relnamespace = to_regnamespace(pg_temp.deoparte())
+                                                    AND r.relkind IN ('r', 'p'))) p);
         -- Another company that lacks the same table, whose rows it would
         -- hold as well.
         alta := CASE WHEN cardinality(bune) = 1 THEN
@@ -1221,30 +1232,39 @@ BEGIN
                        AND NOT EXISTS (SELECT 1 FROM pg_class x WHERE x.relnamespace = f.schema::regnamespace
                                        AND x.relname = t.relname AND x.relkind IN ('r', 'p'))
                        AND pg_temp.tine_idurile(f.schema, p_masura, t.relname, bune[1])) END;
-        IF cardinality(bune) = 1 AND alta IS NULL AND to_regclass(format('%I.%I', p_schema, t.relname)) IS NULL
+        IF cardinality(bune) = 1 AND cardinality(puse) = 0 AND alta IS NULL AND to_regclass(format('%I.%I', p_schema, t.relname)) IS NULL
            AND to_regtype(format('%I.%I', p_schema, t.relname)) IS NULL THEN
             -- Brought home once every table the company lacks is told.
             acasa := acasa || bune[1];
             acasa_masura := acasa_masura || t.masura;
             acasa_nume := acasa_nume || t.relname;
-        ELSIF cardinality(gasite) = 0 AND pg_temp.tine_idurile(p_schema, p_masura, t.relname, NULL) THEN
+        ELSIF cardinality(gasite) = 0 AND cardinality(puse) = 0
+              AND pg_temp.tine_idurile(p_schema, p_masura, t.relname, NULL) THEN
             -- Nothing stands for it and nothing names it: it is made anew.
             NULL;
         ELSE
-            cauza := format('nu are tabela %I a programului, iar %s', t.relname,
+            cauza := format('nu are tabela %I a programului, iar %s%s', t.relname,
                             CASE WHEN cardinality(bune) > 1
                                  THEN format('%s tabele ar putea fi a ei si nu se poate spune care: %s', cardinality(bune),
                                              array_to_string(gasite, ', '))
+                                 WHEN cardinality(bune) = 1 AND cardinality(puse) > 0
+                                 THEN format('nu se poate spune care tabela este a ei: %s', array_to_string(gasite, ', '))
                                  WHEN alta IS NOT NULL
                                  THEN format('tabela care ar putea fi a ei ar putea fi si a firmei %s: %s', alta,
                                              array_to_string(gasite, ', '))
                                  WHEN cardinality(bune) = 1
                                  THEN format('tabela care ar putea fi a ei nu poate fi adusa inapoi, caci altceva din '
                                              'firma ii poarta numele: %s', array_to_string(gasite, ', '))
+                                 WHEN cardinality(gasite) = 0
+                                      AND pg_temp.tine_idurile(p_schema, p_masura, t.relname, NULL)
+                                 THEN 'nimic din firma nu o numeste'
                                  ELSE format('randurile ei numesc id-uri ale acestei tabele, pe care nu le tine nici o '
                                              'tabela care ar putea fi a ei%s',
                                              CASE WHEN cardinality(gasite) > 0 THEN ': ' || array_to_string(gasite, ', ')
-                                                  ELSE '' END) END);
+                                                  ELSE '' END) END,
+                            CASE WHEN cardinality(puse) > 0
+                                 THEN format('; ce ar putea fi a ei si a fost pus deoparte de o rulare anterioara: %s',
+                                             array_to_string(puse, ', ')) ELSE '' END);
             INSERT INTO pg_temp.firme_refuzate (schema, cauza) VALUES (p_schema, cauza)
             ON CONFLICT (schema) DO UPDATE SET cauza = excluded.cauza;
             PERFORM pg_temp.spune(format('Baza de date %s: firma %s nu a putut fi adusa la aceasta versiune a '

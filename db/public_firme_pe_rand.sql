@@ -107,6 +107,13 @@ DECLARE
 BEGIN
     FOR f IN SELECT d.schema, d.masurat FROM pg_temp.de_convertit d ORDER BY d.schema LOOP
         i := i + 1;
+        -- One left as it was, its cause said when it was measured, shows
+        -- in the run's progress all the same.
+        IF EXISTS (SELECT 1 FROM pg_temp.firme_refuzate r WHERE r.schema = f.schema) THEN
+            RAISE INFO '%', format('Baza de date %s: firma %s a ramas asa cum era (%s din %s).', current_database(),
+                                   f.schema, i, n);
+            CONTINUE;
+        END IF;
         PERFORM pg_temp.asteptare_script();
         PERFORM set_config('client_min_messages', 'warning', true);
         inchisa := EXISTS (SELECT 1 FROM public.firme_neconvertite c WHERE c.schema = to_regnamespace(f.schema)::oid);

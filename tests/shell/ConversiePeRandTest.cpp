@@ -348,6 +348,27 @@ TEST_F(ConversiePeRand, ATableTheCompanyLacksComesHomeOnlyWhenNoOtherCouldBeIt)
             // home, its lines as they were.
             EXPECT_EQ(db.scalar("select to_regclass('salarii0001.retineri') is null"), QStringLiteral("t"));
             EXPECT_EQ(db.scalar(kLinii), linii);
+            const QString progres =
+                QStringLiteral("Baza de date %1: firma salarii0001 a ramas asa cum era (1 din 1).").arg(baza);
+            EXPECT_EQ(r.progres.filter(QStringLiteral("firma salarii0001")), QStringList{progres})
+                << r.progres.join(u'\n').toStdString();
+            // A start with nothing changed refuses it again, and names every
+            // candidate the first named, where that one set it aside.
+            const Rulare iar = PrinPsql(baza, ScriptulAcesteiVersiuni());
+            ASSERT_EQ(iar.cod, 0) << iar.eroare.toStdString();
+            EXPECT_EQ(iar.progres.filter(QStringLiteral("firma salarii0001")), QStringList{progres})
+                << iar.progres.join(u'\n').toStdString();
+            const QString cauza_iar =
+                db.scalar("select c.cauza from public.firme_neconvertite c join pg_namespace n on n.oid = c.schema "
+                          "where n.nspname = 'salarii0001'");
+            static const QRegularExpression kCandidat(QStringLiteral("(\\w+)\\.(\\w+) \\((\\d+) randuri"));
+            for (auto m = kCandidat.globalMatch(cauza); m.hasNext();) {
+                const QRegularExpressionMatch c = m.next();
+                EXPECT_TRUE(cauza_iar.contains(c.captured(0)) ||
+                            cauza_iar.contains(QStringLiteral("kelbo_deoparte.%1__%2 (%3 randuri)")
+                                                   .arg(c.captured(1), c.captured(2), c.captured(3))))
+                    << c.captured(0).toStdString() << " in: " << cauza_iar.toStdString();
+            }
             // The administrator decides; the next run converts it.
             db.exec(QString::fromLatin1(c.inapoi));
             const Rulare a_doua = PrinPsql(baza, ScriptulAcesteiVersiuni());
