@@ -97,6 +97,22 @@ function(_kelbo_gtest_entry test program)
   set_tests_properties(${test} PROPERTIES ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;GTEST_OUTPUT=xml:${CMAKE_BINARY_DIR}/Testing/gtest/${_raport}.xml")
   kelbo_test_home(${test})
+  kelbo_test_sanitizer(${test})
+endfunction()
+
+# kelbo_test_sanitizer(<test>)
+# In a sanitized build (KELBO_SANITIZE), the leaks inside a system library
+# that LeakSanitizer lets pass, each named with why in one file
+# (tests/lsan-suppressions.txt); every other leak still fails the test. The
+# processes the test starts inherit the variable, and the listing of a test
+# program's tests (scripts/check-tests.py) runs with it too. The
+# suppressions used are not printed: a test that reads what a child of its
+# own printed reads the child's words only.
+function(kelbo_test_sanitizer test)
+  if(KELBO_SANITIZE)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-suppressions.txt:print_suppressions=0")
+  endif()
 endfunction()
 
 # kelbo_test_home(<test>)
@@ -136,6 +152,7 @@ function(kelbo_bench name)
                        FAIL_REGULAR_EXPRESSION "Failed to match any benchmarks"
                        RESOURCE_LOCK "kelbo_bench;kelbo_roles_server")
   kelbo_test_home(${name})
+  kelbo_test_sanitizer(${name})
   if(ARG_DATABASE)
     set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED kelbo_db)
   endif()

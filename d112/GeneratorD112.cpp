@@ -409,6 +409,9 @@ bool Obligatoriu(const QString& element, const QString& nume)
 
 RegulaCamp RegulaAtribut(const QString& element, const QString& nume)
 {
+    // The root names the signatory when one is named.
+    if (nume == u"nume_declar" || nume == u"prenume_declar")
+        return RegulaSemnatar();
     RegulaCamp r;
     r.fel = FelAtribut(nume);
     r.obligatoriu = Obligatoriu(element, nume);
@@ -570,8 +573,8 @@ QStringList RefuzuriD112(const DocumentD112& doc, const ElementD112& de, bool pe
         if (MotivRefuz(text, regula, CodePage::Utf8).isEmpty())
             return true;
         const std::vector<ElementCitit> cale = Cale(a.element);
-        refuzuri.Verifica(CineInDeclaratie(cale), CampInDeclaratie(cale, doc.NumeDupaNumar(a.nume)), text, regula,
-                          CodePage::Utf8);
+        refuzuri.Verifica(regula.cine.isEmpty() ? CineInDeclaratie(cale) : regula.cine,
+                          CampInDeclaratie(cale, doc.NumeDupaNumar(a.nume)), text, regula, CodePage::Utf8);
         return false;
     });
     termina();

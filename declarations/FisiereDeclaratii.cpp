@@ -38,7 +38,9 @@ void ScrieFisiereSomaj(const QString& folder)
     // The file's phone is a number.
     if (cap2.contains(F("tel")))
         cap2.insert(F("tel"), QString::number(Numar(cap2.value(F("tel")), QStringLiteral("Telefonul firmei"))));
-    ScrieFisiereDbf(folder, {{F("cap1.dbf"), StructuraCap1(), cap1}, {F("cap2.dbf"), StructuraCap2(), {cap2}}});
+    // The signatory's names are on the record when one is named.
+    ScrieFisiereDbf(folder, {{F("cap1.dbf"), StructuraCap1(), cap1},
+                             {F("cap2.dbf"), StructuraCap2(), {cap2}, {{F("NUMEA"), RegulaSemnatar()}, {F("PREA"), RegulaSemnatar()}}}});
 }
 
 QString ScrieFisierePensii(const QString& folder)

@@ -57,11 +57,16 @@ void ScrieFisiereSanatate(const QString& folder, int idCasa)
     for (const auto& r : Randuri(F("select id from :s.opsanatate where luna is null order by id")))
         faraLuna << r.value(F("id")).toInt();
 
+    // The annexes' rows hold the representative, the signatory, when one
+    // is named.
+    const QHash<QString, RegulaCamp> reprezentant{{F("NREP"), RegulaSemnatar()}, {F("PREP"), RegulaSemnatar()}};
     ScrieFisiereDbf(
         folder,
-        {{nume[0], Structura3A(), Randuri(F("select * from :s.a3a where idcasaasigurari = :casa order by id"), casa)},
-         {nume[1], Structura3B(), Randuri(F("select * from :s.a3b where idcasaasigurari = :casa order by id"), casa)},
-         {nume[2], Structura3C(), Randuri(F("select * from :s.a3c order by id"))},
+        {{nume[0], Structura3A(), Randuri(F("select * from :s.a3a where idcasaasigurari = :casa order by id"), casa),
+          reprezentant},
+         {nume[1], Structura3B(), Randuri(F("select * from :s.a3b where idcasaasigurari = :casa order by id"), casa),
+          reprezentant},
+         {nume[2], Structura3C(), Randuri(F("select * from :s.a3c order by id")), reprezentant},
          {nume[3], StructuraConcediiA1(), Randuri(F("select * from :s.cm1 order by id"))},
          {nume[4], StructuraConcediiA2(), a2},
          {nume[5], StructuraPlatiSanatate(), pl}});

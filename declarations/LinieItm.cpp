@@ -205,7 +205,7 @@ void VerificaValoriItm(const DateItm& d)
     // Texts go between double quotes and fields between commas; the
     // validator keeps to the lengths.
     const RegulaCamp text{FelCamp::Text, 0, QStringLiteral(",\""), false};
-    const QString firma = QStringLiteral("firma"), semnatar = QStringLiteral("semnatarul declaratiei");
+    const QString firma = QStringLiteral("firma");
     RefuzuriFisier refuzuri;
     refuzuri.Verifica(firma, QStringLiteral("cui"), d.cui, {FelCamp::Cifre, 0, {}, true});
     const std::pair<const char*, const QString*> texte[] = {
@@ -220,9 +220,11 @@ void VerificaValoriItm(const DateItm& d)
         regula.obligatoriu = valoare == &d.denumire;
         refuzuri.Verifica(firma, QLatin1String(nume), *valoare, regula);
     }
-    for (const auto& [nume, valoare] : {std::pair<const char*, const QString*>{"nrep", &d.nrep},
-                                        {"prep", &d.prep}, {"frep", &d.frep}})
-        refuzuri.Verifica(semnatar, QLatin1String(nume), *valoare, text);
+    // A named signatory's names are required, as a person's.
+    const RegulaCamp nume = d.cuSemnatar ? RegulaSemnatar(text.interzise) : text;
+    refuzuri.Verifica(kSemnatarul, QStringLiteral("nrep"), d.nrep, nume);
+    refuzuri.Verifica(kSemnatarul, QStringLiteral("prep"), d.prep, nume);
+    refuzuri.Verifica(kSemnatarul, QStringLiteral("frep"), d.frep, text);
     refuzuri.Ridica(
         QStringLiteral("Valori care nu pot intra in declaratie (%1):").arg(NumeFisierItm(d.anul, d.luna)));
 }

@@ -27,7 +27,9 @@ struct DateItm {
     // The month's commission rate is other than 0.75 %.
     bool com25 = false;
     qint64 nrsalariati = 0, fondlunsal = 0, comdat = 0, comac = 0;
-    // The signatory; one blank each when there is none.
+    // The signatory; one blank each when there is none. A named one's
+    // names are required (RegulaSemnatar).
+    bool cuSemnatar = false;
     QString nrep = QStringLiteral(" "), prep = QStringLiteral(" "), frep = QStringLiteral(" ");
 };
 

@@ -129,6 +129,7 @@ DateItm TfDecItm::DateDeclaratie() const
     d.comdat = Numar(m3->text(), QStringLiteral("Contributie datorata"));
     d.comac = Numar(m4->text(), QStringLiteral("Contributie virata"));
     if (const auto s = SemnatarDeclaratii()) {
+        d.cuSemnatar = true;
         d.nrep = s->nume;
         d.prep = s->prenume;
         d.frep = s->functia;

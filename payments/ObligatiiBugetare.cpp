@@ -166,8 +166,9 @@ void verificaDecl100(FelDeclaratie fel, const std::vector<RandObligatie>& randur
                       {FelCamp::Text, LungimeLinieDecl100, {}, true});
     for (const auto& [camp, valoare] : firma)
         refuzuri.Verifica(Firma, QLatin1String(camp), *valoare, text);
-    refuzuri.Verifica(QStringLiteral("semnatarul declaratiei"), QStringLiteral("nume"), a.semnatar, text);
-    refuzuri.Verifica(QStringLiteral("semnatarul declaratiei"), QStringLiteral("functia"), a.functie, text);
+    refuzuri.Verifica(kSemnatarul, QStringLiteral("nume"), a.semnatar,
+                      a.cuSemnatar ? RegulaSemnatar(text.interzise, text.lungime) : text);
+    refuzuri.Verifica(kSemnatarul, QStringLiteral("functia"), a.functie, text);
     if (fel != DeclaratieDiminuari)
         for (const RandObligatie& r : randuri) {
             if (!declaratLaListare(fel, r))

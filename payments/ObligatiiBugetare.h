@@ -84,7 +84,9 @@ struct AntetDeclaratie {
     bool neplatitorTva = false;
     int sector = 0;
     QString judet, localitate, strada, nr, bloc, scara, apartament, codpostal, telefon, email, b1, c1;
-    // The signing person; both empty when none is named.
+    // The signing person; both empty when none is named. A named one's
+    // name is required (RegulaSemnatar).
+    bool cuSemnatar = false;
     QString semnatar, functie;
 };
 

@@ -112,6 +112,7 @@ AntetDeclaratie AntetFirma()
         "select p.nume, p.prenume, p.functia from :s.responsabili r join :s.personal p on p.id = r.idpers "
         "where r.declaratie = 1 order by r.id limit 1")));
     if (PQntuples(r.get()) == 1) {
+        a.cuSemnatar = true;
         a.semnatar = NumeScris(QString::fromUtf8(PQgetvalue(r.get(), 0, 0)), QString::fromUtf8(PQgetvalue(r.get(), 0, 1)));
         a.functie = QString::fromUtf8(PQgetvalue(r.get(), 0, 2));
     }

@@ -318,8 +318,11 @@ void ScrieFisiereDbf(const QString& folder, const std::vector<FisierDbf>& fisier
         for (const QHash<QString, QString>& rand : f.inregistrari) {
             ++nr;
             const QString cine = CineEste(rand, nr, cuCoasigurati);
-            auto refuza = [&](const QString& camp, const QString& motiv) {
-                refuzuri.Adauga(QStringLiteral("campul %1 la %2 (%3): %4").arg(camp, cine, f.nume, motiv));
+            // A field of another person than the record's (the signatory)
+            // names him.
+            auto refuza = [&](const QString& camp, const QString& motiv, const QString& alCui = {}) {
+                refuzuri.Adauga(
+                    QStringLiteral("campul %1 la %2 (%3): %4").arg(camp, alCui.isEmpty() ? cine : alCui, f.nume, motiv));
             };
             persoane.Incepe();
             t.Append();
@@ -338,7 +341,7 @@ void ScrieFisiereDbf(const QString& folder, const std::vector<FisierDbf>& fisier
                 persoane.Camp(c.FieldName(), r, *v);
                 const QString motiv = SeteazaCamp(c, *v, r, t.CodePage);
                 if (!motiv.isEmpty())
-                    refuza(c.FieldName(), motiv);
+                    refuza(c.FieldName(), motiv, r.cine);
             }
             for (const auto& [camp, motiv] : persoane.Termina(cine))
                 refuza(camp, motiv);

@@ -85,7 +85,8 @@ struct FisierDbf {
 // required), a dependant's code and name (CNPC, NUMEC, PRENUMEC: the
 // record's dependant), another person's name (the signatory's NUMEA, PREA,
 // the representative's NREP, PREP, the former name NUMEANT: a name, when
-// given), the employer's name (DEN,
+// given; a writer whose records hold the signatory only when one is named
+// gives his fields RegulaSemnatar), the employer's name (DEN,
 // DEN_ANG), a fiscal code (CUI, CF: letters and digits), the marca of a
 // numeric field; any other text printable and within its field (a name, an
 // address or a title is cut to it, as the layouts mean), any other number a

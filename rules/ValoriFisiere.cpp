@@ -178,6 +178,11 @@ QString MotivRefuz(const QString& original, const RegulaCamp& r, CodePage cp)
     return {};
 }
 
+RegulaCamp RegulaSemnatar(const QString& interzise, int lungime)
+{
+    return {FelCamp::Nume, lungime, interzise, true, false, false, kSemnatarul};
+}
+
 namespace {
 
 // A letter of another alphabet that a reader takes for a Latin one: the

@@ -40,7 +40,20 @@ struct RegulaCamp {
     // The field says who the record's dependant (co-insured person) is:
     // his code or a part of his name. A dependant is a person too.
     bool coasigurat = false;
+    // The person the field's value is of when he is not the record's own
+    // (the signatory, on the company's record or on every person's): a
+    // refusal of the field names him; empty: the record's person.
+    QString cine = {};
 };
+
+// The signatory of a declaration (the person who signs it for the company)
+// is a person of the file, as an employee is: where a file names him, each
+// of his names is a required name, so that a name of blanks only is
+// missing ("lipseste") as an employee's is, and a refusal of it names him
+// (kSemnatarul), whichever record holds the field. `interzise` and
+// `lungime` are the file's, as for any text of it.
+inline const QString kSemnatarul = QStringLiteral("semnatarul declaratiei");
+RegulaCamp RegulaSemnatar(const QString& interzise = {}, int lungime = 0);
 
 // Why the value cannot go into the field ("contine un sfarsit de rand" ...);
 // empty when it can. The value is judged in its composed form

@@ -344,7 +344,8 @@ TEST_F(Somaj, AValueThatDoesNotFitItsFieldStopsTheSaveNamingPersonAndField)
     QTemporaryDir dir;
     testsupport::WriteFile(dir.filePath(QStringLiteral("cap1.dbf")), "old cap1");
     // A line break in a name (ALBU ANA is also the one who signs the
-    // declaration: her first name goes into cap2's PREA), a mail address
+    // declaration: her first name goes into cap2's PREA, refused as the
+    // signatory's), a mail address
     // longer than its 30 characters (a name is cut to its field, as the
     // layout holds it; an address cut would be another's).
     pg->exec("update salarii0001.personal set prenume = E'ANA\\nX' where id = 1");
@@ -356,7 +357,7 @@ TEST_F(Somaj, AValueThatDoesNotFitItsFieldStopsTheSaveNamingPersonAndField)
         "Eroare la salvarea declaratiei !!!\nDeclaratia nu a fost salvata. Valori care nu pot intra in ea:\n"
         "campul NUME la ALBU ANA X (cap1.dbf): contine un sfarsit de rand\n"
         "campul MAIL la angajator (cap2.dbf): are 41 caractere, campul primeste cel mult 30\n"
-        "campul PREA la angajator (cap2.dbf): contine un sfarsit de rand")))
+        "campul PREA la semnatarul declaratiei (cap2.dbf): contine un sfarsit de rand")))
         << mesaje->Texts().join(u'|').toStdString();
     EXPECT_EQ(testsupport::ReadFile(dir.filePath(QStringLiteral("cap1.dbf"))), QByteArray("old cap1"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

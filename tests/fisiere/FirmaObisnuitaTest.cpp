@@ -46,6 +46,7 @@
 #include <QDirIterator>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace {
@@ -76,6 +77,14 @@ QStringList Amprente(const QString& folder)
 
 class FirmaObisnuita : public FisiereDb {
 protected:
+    // The files a writing holds: those that write each person under his
+    // one name or no name at all (declaration 112, the pension,
+    // unemployment and health files, the year file, the bank formats that
+    // write no name, 2 to 4, and wok.ret), every file written in
+    // Windows-1250 (all but declaration 112), every file, or the file that
+    // writes no name (wok.ret).
+    enum class Fisiere { Unite, Windows1250, Toate, FaraNume };
+
     void SetUp() override
     {
         FisiereDb::SetUp();
@@ -137,18 +146,64 @@ protected:
     // The files that say who the persons are, each through the functions
     // its window calls, into a folder of their own: the declarations, the
     // year file, both payroll exports, the fund's wok.ret, ore.dbf and the
-    // file of every bank format.
-    void ScriePersoanele(const QString& folder)
+    // file of every bank format; of them, those `fisiere` names.
+    void ScriePersoanele(const QString& folder, Fisiere fisiere = Fisiere::Toate)
     {
         auto sub = [&](const char* nume) {
             const QString d = QDir(folder).filePath(QLatin1String(nume));
             QDir().mkpath(d);
             return d;
         };
-        d112::OptiuniRulare o;
-        o.folder = sub("d112");
-        o.sablon = QStringLiteral(KELBO_DATA_DIR "/DecUnica.xml");
-        ASSERT_TRUE(d112::RuleazaD112(o).rulat);
+        const bool toate = fisiere == Fisiere::Toate || fisiere == Fisiere::Windows1250;
+        if (fisiere == Fisiere::Toate || fisiere == Fisiere::Unite) {
+            d112::OptiuniRulare o;
+            o.folder = sub("d112");
+            o.sablon = QStringLiteral(KELBO_DATA_DIR "/DecUnica.xml");
+            ASSERT_TRUE(d112::RuleazaD112(o).rulat);
+        }
+        if (fisiere != Fisiere::FaraNume)
+            ScrieDeclaratiile(sub);
+        {
+            const QString module = sub("module");
+            if (toate) {
+                modules::AlegereExport a;
+                a.coloane = QStringList{QStringLiteral("marca"), QStringLiteral("nume"), QStringLiteral("prenume"),
+                                        QStringLiteral("cnp"), QStringLiteral("functia")};
+                a.capete = a.coloane;
+                a.cont = true;
+                modules::ScrieExport(QDir(module).filePath(QStringLiteral("salarizare.txt")),
+                                     modules::LiniiSalarizare(a));
+                modules::ScrieExport(QDir(module).filePath(QStringLiteral("salarizare_cumulat.txt")),
+                                     modules::LiniiSalarizareCumulat());
+            }
+            modules::ScrieExport(QDir(module).filePath(QStringLiteral("wok.ret")), modules::FisierCar(1));
+        }
+        if (toate) {
+            EXPECT_EQ(timesheet::ExportaOre(QDir(sub("pontaj")).filePath(QStringLiteral("ore.dbf"))), 648);
+        }
+        for (const FormatBanca& format : FormateBanca()) {
+            const int tip = format.cod;
+            if (format.fel == FelFisier::Niciunul || fisiere == Fisiere::FaraNume ||
+                (fisiere == Fisiere::Unite && (tip < 2 || tip > 4)))
+                continue;
+            pg->exec(QStringLiteral("update salarii0001.banci set tip_raportare = %1").arg(tip));
+            auto* w = static_cast<TfCareLaBanca*>(fCareLaBanca);
+            const QString d = sub(qPrintable(QStringLiteral("banca%1").arg(tip)));
+            w->AlegeFolder = [d] { return d; };
+            mesaje = std::make_unique<MessageScript>();
+            Pe(w, [&] {
+                w->data->setDate(QDate(2012, 11, 9));
+                w->b2Click();
+            });
+            EXPECT_TRUE(mesaje->Texts().value(0).contains(QStringLiteral("cu succes")))
+                << tip << " " << mesaje->Texts().join(u'\n').toStdString();
+        }
+    }
+
+    // The pension, unemployment and health declarations and the year file,
+    // each into its folder (`sub`).
+    void ScrieDeclaratiile(const std::function<QString(const char*)>& sub)
+    {
         declarations::CalculeazaPensii(declarations::OptiuniPensii{});
         declarations::ScrieFisierePensii(sub("pensii"));
         declarations::OptiuniPensii c;
@@ -167,35 +222,6 @@ protected:
             *dm->db, dm->PrefixSchema, 2012,
             fiscal::Firma{QStringLiteral("1234567"), QStringLiteral("FIRMA TEST"), QStringLiteral("BUCURESTI")});
         fiscal::ScrieFisierAnual(sub("fisa"), an);
-        {
-            modules::AlegereExport a;
-            a.coloane = QStringList{QStringLiteral("marca"), QStringLiteral("nume"), QStringLiteral("prenume"),
-                                    QStringLiteral("cnp"), QStringLiteral("functia")};
-            a.capete = a.coloane;
-            a.cont = true;
-            modules::ScrieExport(QDir(sub("module")).filePath(QStringLiteral("salarizare.txt")),
-                                 modules::LiniiSalarizare(a));
-            modules::ScrieExport(QDir(sub("module")).filePath(QStringLiteral("salarizare_cumulat.txt")),
-                                 modules::LiniiSalarizareCumulat());
-            modules::ScrieExport(QDir(sub("module")).filePath(QStringLiteral("wok.ret")), modules::FisierCar(1));
-        }
-        EXPECT_EQ(timesheet::ExportaOre(QDir(sub("pontaj")).filePath(QStringLiteral("ore.dbf"))), 648);
-        for (const FormatBanca& format : FormateBanca()) {
-            if (format.fel == FelFisier::Niciunul)
-                continue;
-            const int tip = format.cod;
-            pg->exec(QStringLiteral("update salarii0001.banci set tip_raportare = %1").arg(tip));
-            auto* w = static_cast<TfCareLaBanca*>(fCareLaBanca);
-            const QString d = sub(qPrintable(QStringLiteral("banca%1").arg(tip)));
-            w->AlegeFolder = [d] { return d; };
-            mesaje = std::make_unique<MessageScript>();
-            Pe(w, [&] {
-                w->data->setDate(QDate(2012, 11, 9));
-                w->b2Click();
-            });
-            EXPECT_TRUE(mesaje->Texts().value(0).contains(QStringLiteral("cu succes")))
-                << tip << " " << mesaje->Texts().join(u'\n').toStdString();
-        }
     }
 
     // Every file, each through the functions its window calls.
@@ -313,12 +339,12 @@ TEST_F(Coasigurati608, D112SiAnexa3BTinAceiasi50DeCoasigurati)
 
 // What the files say of a person does not hang on which of his rows a
 // statement meets first, nor on a spelling the file writes alike. Over the
-// company above, each case sets its company up, writes every file that
-// names persons (declaration 112, the pension files of the employees and of
-// the agreements, the unemployment files, both houses' health files and
-// contract annexes, the year file, both payroll exports, wok.ret, ore.dbf
-// and every bank format's file), changes only an order or a spelling the
-// files write alike and writes them again: the same bytes (a dBase file's
+// company above, each case sets its company up, writes the files that name
+// persons it compares (of declaration 112, the pension files of the
+// employees and of the agreements, the unemployment files, both houses'
+// health files and contract annexes, the year file, both payroll exports,
+// wok.ret, ore.dbf and every bank format's file), changes only an order or
+// a spelling the files write alike and writes them again: the same bytes (a dBase file's
 // header date aside), and every file says the same of every person in the
 // same order, read back by independent readers (shapelib for each dBase
 // record, Qt's XML stream reader for each element of declaration 112 with
@@ -407,10 +433,17 @@ protected:
         return l;
     }
 
+    // The cases run in four tests of their own, four cases each, so that
+    // the program's parts run them apart (tests/fisiere/CMakeLists.txt):
+    // the second contracts, health and the agreements, the beneficiaries
+    // and one name, the dependants and names typed otherwise.
+    enum class Grup { Contracte, SanatateSiConventii, AsistatiSiUnNume, CoasiguratiSiNumeAltfel };
+    void Verifica(Grup grup);
+
     QTemporaryDir dosar;
 };
 
-TEST_F(OrdineaRandurilor, FisiereleNuDepindDeOrdineaInCareSuntIntalniteRandurileUneiPersoane)
+void OrdineaRandurilor::Verifica(Grup grup)
 {
     // The names of some rows of a table ("table where ...") retyped in small
     // letters, or with the cedilla letters Ş Ţ.
@@ -476,14 +509,13 @@ TEST_F(OrdineaRandurilor, FisiereleNuDepindDeOrdineaInCareSuntIntalniteRandurile
         "update salarii0001.ajutor_social set nume = E'\\u00A0' || nume, prenume = ' ' || prenume || ' ';"
         "update salarii0001.coasigurati set nume = ' ' || nume || ' ', prenume = prenume || E'\\u2007' "
         "where idpers % 2 = 0";
-    // The files a case compares: those that write each person under his one
-    // name or no name at all (the declarations, the year file, the bank
-    // formats that write no name and wok.ret: the other bank files, the
-    // exports and ore.dbf write each card as typed, so a card retyped in
-    // small letters is written otherwise there), every file written in
-    // Windows-1250 (all but declaration 112), every file, or the file that
-    // writes no name (wok.ret).
-    enum class Fisiere { Unite, Windows1250, Toate, FaraNume };
+    // The files a case writes and compares (Fisiere): those that write each
+    // person under his one name or no name at all (the declarations, the
+    // year file, the bank formats that write no name and wok.ret: the other
+    // bank files, the exports and ore.dbf write each card as typed, so a
+    // card retyped in small letters is written otherwise there), every file
+    // written in Windows-1250 (all but declaration 112), every file, or the
+    // file that writes no name (wok.ret).
     const struct {
         const char* ce;
         const char* firma;  // the company as the case sets it up
@@ -533,18 +565,21 @@ TEST_F(OrdineaRandurilor, FisiereleNuDepindDeOrdineaInCareSuntIntalniteRandurile
                         "update salarii0001.coasigurati set prenume = normalize(prenume, NFD)"),
          Fisiere::Toate},
     };
-    int k = 0;
-    for (const auto& c : cazuri) {
+    // Each test's four cases, in the order above.
+    const int primul = 4 * static_cast<int>(grup);
+    static_assert(sizeof(cazuri) / sizeof(cazuri[0]) == 16);
+    for (int k = primul; k < primul + 4; ++k) {
+        const auto& c = cazuri[k];
         SCOPED_TRACE(c.ce);
         if (*c.firma)
             pg->exec(QString::fromUtf8(c.firma));
         Reciteste({dm->tPersonal});
         const QString inainte = QDir(dosar.path()).filePath(QStringLiteral("%1a").arg(k));
-        const QString dupa = QDir(dosar.path()).filePath(QStringLiteral("%1b").arg(k++));
-        ScriePersoanele(inainte);
+        const QString dupa = QDir(dosar.path()).filePath(QStringLiteral("%1b").arg(k));
+        ScriePersoanele(inainte, c.fisiere);
         pg->exec(c.schimb);
         Reciteste({dm->tPersonal});
-        ScriePersoanele(dupa);
+        ScriePersoanele(dupa, c.fisiere);
         // The same bytes, file by file.
         const auto scris = [&c](const QString& x) {
             static const QStringList unite = {
@@ -602,4 +637,24 @@ TEST_F(OrdineaRandurilor, FisiereleNuDepindDeOrdineaInCareSuntIntalniteRandurile
                  "delete from salarii0001.stat_social; delete from salarii0001.ajutor_social");
         Reciteste({dm->tPersonal});
     }
+}
+
+TEST_F(OrdineaRandurilor, FisiereleNuDepindDeOrdineaRandurilorCelorCuDouaContracte)
+{
+    Verifica(Grup::Contracte);
+}
+
+TEST_F(OrdineaRandurilor, FisiereleNuDepindDeOrdineaRandurilorLaSanatateSiConventii)
+{
+    Verifica(Grup::SanatateSiConventii);
+}
+
+TEST_F(OrdineaRandurilor, FisiereleNuDepindDeOrdineaRandurilorAsistatilorSiAUnuiNume)
+{
+    Verifica(Grup::AsistatiSiUnNume);
+}
+
+TEST_F(OrdineaRandurilor, FisiereleNuDepindDeOrdineaRandurilorCoasiguratilorSiANumelorScriseAltfel)
+{
+    Verifica(Grup::CoasiguratiSiNumeAltfel);
 }

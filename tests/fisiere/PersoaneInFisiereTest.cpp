@@ -1171,6 +1171,154 @@ TEST_F(Fisiere, FiecareCazAlPersoaneiInFiecareScriitor)
 // The files that hold no person but the signatory: the inspectorate's
 // record and decl100.txt name the company and who signs for it, and no case
 // of a person changes a byte of them.
+// The signatory of the declarations is a person of every file that names
+// him, as an employee is: a name of his of blanks only (of any kind) is
+// missing, refused by person and field, and the file is not written; a
+// name typed whole is written, and read back from each file by a reader of
+// its own (Qt's XML stream reader, shapelib, the bytes decoded by iconv).
+// The signatory is POPA RADU (id 9), paid nothing in October, so that no
+// file holds him as an insured person and only his signing is judged. A
+// file of one field for both names (decl100.txt) writes the one typed when
+// the other is of blanks, as every file writes a person's whole name, and
+// refuses both blank.
+TEST_F(Fisiere, UnSemnatarCuNumeDinBlancuriEsteRefuzatDeFiecareFisierCareIlScrie)
+{
+    pg->exec("insert into salarii0001.personal(id, nume, prenume, marca, idsectie, cnp, orepezi, orenormale, "
+             "arefunctiedebaza, idcasaasigurari, functia) values "
+             "(9, 'POPA', 'RADU', '9', 1, '1700909123456', 8, 8, true, 1, 'SEF');"
+             "update salarii0001.responsabili set idpers = 9 where declaratie = 1");
+    Reciteste({dm->tPersonal});
+    const QString s = QStringLiteral("semnatarul declaratiei");
+    // A dBase file's signatory fields, record by record, as shapelib reads
+    // them; "no file" when there is none.
+    const auto campuri = [&](const QString& fisier, const char* nume, const char* prenume) {
+        const QString cale = InUltimulDosar(fisier);
+        if (!QFile::exists(cale))
+            return QStringList{fisier + QStringLiteral(" no file")};
+        QStringList l;
+        for (const auto& r : InregistrariBrute(cale))
+            l << fisier + u' ' + r.value(QLatin1String(nume)) + u'|' + r.value(QLatin1String(prenume));
+        l.removeDuplicates();
+        return l;
+    };
+    const auto refuz = [](const Iesire& i) { return i.refuzat ? i.linii : QStringList(); };
+    struct Fisier {
+        const char* ce;
+        // The lines of the refusal (none: written) and what the reader
+        // finds, for a family and a first name typed.
+        std::function<std::pair<QStringList, QStringList>()> scrie;
+    };
+    const std::vector<Fisier> fisiere = {
+        {"declaratia 112",
+         [&] {
+             const Iesire i = D112();
+             const QString cale = QDir(dosare_.back()->path()).entryInfoList({QStringLiteral("*.xml")}).value(0).filePath();
+             QFile f(cale);
+             QXmlStreamReader x(&f);
+             QStringList gasit{QStringLiteral("no file")};
+             if (f.open(QIODevice::ReadOnly) && x.readNextStartElement())
+                 gasit = {x.attributes().value(QStringLiteral("nume_declar")).toString() + u'|' +
+                          x.attributes().value(QStringLiteral("prenume_declar")).toString()};
+             return std::make_pair(refuz(i), gasit);
+         }},
+        {"somaj", [&] {
+             const Iesire i = Somaj();
+             return std::make_pair(refuz(i), campuri(QStringLiteral("cap2.dbf"), "NUMEA", "PREA"));
+         }},
+        {"sanatate", [&] {
+             const Iesire i = Sanatate();
+             return std::make_pair(refuz(i), campuri(QStringLiteral("1a_1012_1234567.dbf"), "NREP", "PREP") +
+                                                 campuri(QStringLiteral("1c_1012_1234567.dbf"), "NREP", "PREP"));
+         }},
+        {"declaratia ITM", [&] {
+             const QString d = Dosar();
+             auto* w = fDecItm;
+             w->AlegeFolder = [d] { return d; };
+             mesaje = std::make_unique<MessageScript>();
+             Pe(w, [&] { w->JvXPButton2Click(); });
+             const QString cale = QDir(d).filePath(QStringLiteral("IM201210.txt"));
+             if (!QFile::exists(cale))
+                 return std::make_pair(LiniiMesaj(mesaje->Texts().value(0)), QStringList{QStringLiteral("no file")});
+             // The signatory's names and function, each between quotes.
+             const QRegularExpressionMatch m = QRegularExpression(QStringLiteral(",\"([^\"]*)\",\"([^\"]*)\",\"SEF\","))
+                                                   .match(Windows1250(testsupport::ReadFile(cale)));
+             return std::make_pair(QStringList(), QStringList{m.captured(1) + u'|' + m.captured(2)});
+         }},
+        {"decl100.txt", [&] {
+             const Iesire i = Prinde([&] {
+                 payments::DateDeclaratie dd;
+                 dd.cui = QStringLiteral("1234567");
+                 dd.luna = 10;
+                 dd.an = 2012;
+                 const QByteArray b = EncodeLines(payments::LiniiDecl100(payments::DeclaratieD100,
+                                                                         payments::CitesteObligatii(payments::DeclaratieD100),
+                                                                         dd, payments::AntetFirma()),
+                                                  CodePage::Windows1250);
+                 Iesire r;
+                 // The signatory's line comes before his function's.
+                 const QStringList linii = Windows1250(b).split(QStringLiteral("\r\n"));
+                 r.linii = {linii.value(linii.indexOf(QStringLiteral("SEF")) - 1)};
+                 return r;
+             });
+             return std::make_pair(refuz(i), i.refuzat ? QStringList{QStringLiteral("no file")} : i.linii);
+         }},
+    };
+    const QString faraFisier = QStringLiteral(" no file");
+    const struct {
+        const char* ce;
+        const char* nume;  // SQL literals
+        const char* prenume;
+        // Each file's refusal and reading, in the order of `fisiere`.
+        std::vector<std::pair<QStringList, QStringList>> asteptat;
+    } cazuri[] = {
+        {"names typed", "'POPA'", "'RADU'",
+         {{{}, {QStringLiteral("POPA|RADU")}},
+          {{}, {QStringLiteral("cap2.dbf POPA|RADU")}},
+          {{}, {QStringLiteral("1a_1012_1234567.dbf POPA|RADU"), QStringLiteral("1c_1012_1234567.dbf POPA|RADU")}},
+          {{}, {QStringLiteral("POPA|RADU")}},
+          {{}, {QStringLiteral("POPA RADU")}}}},
+        {"a family name of blanks (a space, a no-break space)", "E' \\u00A0 '", "'RADU'",
+         {{{s + QStringLiteral(" - campul nume_declar: lipseste")}, {QStringLiteral("no file")}},
+          {{QStringLiteral("campul NUMEA la ") + s + QStringLiteral(" (cap2.dbf): lipseste")},
+           {QStringLiteral("cap2.dbf") + faraFisier}},
+          {{QStringLiteral("campul NREP la ") + s + QStringLiteral(" (1a_1012_1234567.dbf): lipseste"),
+            QStringLiteral("campul NREP la ") + s + QStringLiteral(" (1c_1012_1234567.dbf): lipseste")},
+           {QStringLiteral("1a_1012_1234567.dbf") + faraFisier, QStringLiteral("1c_1012_1234567.dbf") + faraFisier}},
+          {{s + QStringLiteral(" - campul nrep: lipseste")}, {QStringLiteral("no file")}},
+          {{}, {QStringLiteral("RADU")}}}},
+        {"a first name of blanks (a thin space, an ideographic space)", "'POPA'", "E'\\u2009\\u3000'",
+         {{{s + QStringLiteral(" - campul prenume_declar: lipseste")}, {QStringLiteral("no file")}},
+          {{QStringLiteral("campul PREA la ") + s + QStringLiteral(" (cap2.dbf): lipseste")},
+           {QStringLiteral("cap2.dbf") + faraFisier}},
+          {{QStringLiteral("campul PREP la ") + s + QStringLiteral(" (1a_1012_1234567.dbf): lipseste"),
+            QStringLiteral("campul PREP la ") + s + QStringLiteral(" (1c_1012_1234567.dbf): lipseste")},
+           {QStringLiteral("1a_1012_1234567.dbf") + faraFisier, QStringLiteral("1c_1012_1234567.dbf") + faraFisier}},
+          {{s + QStringLiteral(" - campul prep: lipseste")}, {QStringLiteral("no file")}},
+          {{}, {QStringLiteral("POPA")}}}},
+        {"both names of blanks (spaces; a zero-width space, a no-break space)", "'  '", "E'\\u200B\\u00A0'",
+         {{{s + QStringLiteral(" - campul nume_declar: lipseste"), s + QStringLiteral(" - campul prenume_declar: lipseste")},
+           {QStringLiteral("no file")}},
+          {{QStringLiteral("campul NUMEA la ") + s + QStringLiteral(" (cap2.dbf): lipseste"),
+            QStringLiteral("campul PREA la ") + s + QStringLiteral(" (cap2.dbf): lipseste")},
+           {QStringLiteral("cap2.dbf") + faraFisier}},
+          {{QStringLiteral("campul NREP la ") + s + QStringLiteral(" (1a_1012_1234567.dbf): lipseste"),
+            QStringLiteral("campul PREP la ") + s + QStringLiteral(" (1a_1012_1234567.dbf): lipseste"),
+            QStringLiteral("campul NREP la ") + s + QStringLiteral(" (1c_1012_1234567.dbf): lipseste"),
+            QStringLiteral("campul PREP la ") + s + QStringLiteral(" (1c_1012_1234567.dbf): lipseste")},
+           {QStringLiteral("1a_1012_1234567.dbf") + faraFisier, QStringLiteral("1c_1012_1234567.dbf") + faraFisier}},
+          {{s + QStringLiteral(" - campul nrep: lipseste"), s + QStringLiteral(" - campul prep: lipseste")},
+           {QStringLiteral("no file")}},
+          {{s + QStringLiteral(" - campul nume: lipseste")}, {QStringLiteral("no file")}}}},
+    };
+    for (const auto& c : cazuri) {
+        pg->exec(QStringLiteral("update salarii0001.personal set nume = %1, prenume = %2 where id = 9")
+                     .arg(QLatin1String(c.nume), QLatin1String(c.prenume)));
+        Reciteste({dm->tPersonal});
+        for (size_t i = 0; i < fisiere.size(); ++i)
+            EXPECT_EQ(fisiere[i].scrie(), c.asteptat[i]) << c.ce << ", " << fisiere[i].ce;
+    }
+}
+
 TEST_F(Fisiere, FisiereleFaraPersoaneNuSeSchimbaCuNiciunCaz)
 {
     const QByteArray curat = FaraPersoane();
