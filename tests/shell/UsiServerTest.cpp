@@ -135,7 +135,9 @@ const QString kSchimbariProprii[] = {kTabelaNoua,
                                      QStringLiteral(" asa cum o facea o versiune mai veche a programului: s-a facut, ca "
                                                     "in aceasta versiune."),
                                      QStringLiteral(" a unei versiuni mai vechi a programului, pe care aceasta versiune nu "
-                                                    "o mai are: s-a sters.")};
+                                                    "o mai are: s-a sters."),
+                                     QStringLiteral(" asa cum o facea o versiune mai veche a programului: functiile de "
+                                                    "calcul ale firmei se fac din nou, ca in aceasta versiune.")};
 QStringList FaraCuratare(QStringList avertismente)
 {
     avertismente.removeIf([](const QString& a) {
