@@ -9,9 +9,10 @@
 -- "schema:state:month/year"), and every write of its session to the
 -- company's tables is then refused once the state has moved: a statement
 -- trigger on each table asks verifica_stare_firma, so no write of the
--- program can pass it by. A write that comes while such a change runs waits
--- for it on the tables; when the change is rolled back nothing moved and
--- the write goes through.
+-- program can pass it by. It refuses too every write of such a session
+-- while a table inherits one of the program's (fara_mostenire_firma). A
+-- write that comes while such a change runs waits for it on the tables;
+-- when the change is rolled back nothing moved and the write goes through.
 --
 -- The setting is a statement of intent that any session may set: what it
 -- guards against is a workstation working on what it read before the change
@@ -75,6 +76,11 @@ DECLARE
 BEGIN
     PERFORM public.cere_drept_kelbo('administrare');
     PERFORM public.schema_firma(p_schema);
+    -- A month change or a takeover reads and writes the tables whole (its
+    -- calculation): refused while another table inherits one of them.
+    IF NOT p_golire THEN
+        PERFORM public.fara_mostenire_firma(p_schema);
+    END IF;
     LOOP
         BEGIN
             SELECT coalesce(s.luna, 0), coalesce(s.anul, 0) INTO luna, anul
@@ -93,6 +99,12 @@ BEGIN
             PERFORM pg_sleep(0.02);
         END;
     END LOOP;
+    -- The restore's writes go on beside a table that inherits one of the
+    -- program's (fara_mostenire_firma): it takes the program's tables
+    -- themselves. To the end of the transaction.
+    IF p_golire THEN
+        PERFORM set_config('kelbo.golire_firma', p_schema, true);
+    END IF;
     PERFORM public.stare_noua_firma(p_schema);
 END
 $f$;
@@ -120,6 +132,41 @@ BEGIN
 END
 $$;
 
+-- A table of the program in the company of `p_schema` that another table
+-- inherits (the server's administrator's: a table of his made with INHERITS
+-- or ALTER TABLE ... INHERIT, a partition) has its rows read, changed and
+-- deleted with the program's by every statement that does not name it ONLY,
+-- and the program's statements (its calculation, its windows) name it whole:
+-- while one does, the company is refused, each such table named with whose
+-- it is and what the administrator does; the public schema's script undoes
+-- the inheritance at its next start. A restore, which empties and writes the
+-- program's tables themselves (ONLY), goes on (schimba_firma, `p_golire`).
+-- Nothing of his is changed.
+CREATE OR REPLACE FUNCTION public.fara_mostenire_firma(p_schema text) RETURNS void
+    LANGUAGE plpgsql STABLE SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    mostenitori text;
+BEGIN
+    SELECT string_agg(format('%s mosteneste tabela %s a programului (ALTER TABLE %s NO INHERIT %s)',
+                             public.descrie_obiect('pg_class'::regclass, i.inhrelid), p.oid::regclass,
+                             i.inhrelid::regclass, p.oid::regclass),
+                      '; ' ORDER BY p.relname, i.inhrelid::regclass::text)
+    INTO mostenitori
+    FROM pg_inherits i JOIN pg_class p ON p.oid = i.inhparent
+    WHERE p.relnamespace = to_regnamespace(p_schema)
+      AND p.relname IN (SELECT r.nume FROM public.relatii_firma() r WHERE r.fel = 'r');
+    IF mostenitori IS NOT NULL THEN
+        RAISE EXCEPTION '%', format('Firma %s nu poate fi folosita: %s. Programul ar citi, ar scrie si ar sterge '
+                                    'randurile tabelei mostenitoare odata cu ale firmei. Administratorul serverului '
+                                    'desface intai mostenirea (sau o desface scriptul programului la urmatoarea '
+                                    'pornire); nimic nu s-a scris.', p_schema, mostenitori)
+            USING ERRCODE = 'object_not_in_prerequisite_state';
+    END IF;
+END
+$f$;
+
 -- The check of a write to the company of `p_schema` (a change under way was
 -- waited for on its tables): a session that works on another state of this
 -- company is refused, told the company's month (SQLSTATE KB001): its month
@@ -138,6 +185,9 @@ DECLARE
 BEGIN
     IF declarat IS NULL OR split_part(declarat, ':', 1) IS DISTINCT FROM p_schema THEN
         RETURN;
+    END IF;
+    IF current_setting('kelbo.golire_firma', true) IS DISTINCT FROM p_schema THEN
+        PERFORM public.fara_mostenire_firma(p_schema);
     END IF;
     acum := public.stare_declarata(p_schema);
     IF acum IS NULL OR split_part(acum, ':', 2) = split_part(declarat, ':', 2) THEN
@@ -552,6 +602,7 @@ BEGIN
         ('public.schimba_firma(text, integer, boolean)', '{:utilizatori}'),
         ('public.scheme_salarii_stare_la_luna_noua()', '{}'),
         ('public.verifica_stare_firma(text)', '{:utilizatori}'),
+        ('public.fara_mostenire_firma(text)', '{:utilizatori}'),
         ('public.paza_stare_firma()', '{}'),
         ('public.paza_firma(text)', '{}'),
         ('public.scrie_fara_paza(text)', '{:utilizatori}'),

@@ -52,7 +52,126 @@ AS $f$
                       ('domain', 'domeniul', 'al'), ('statistics object', 'statistica', 'a'),
                       ('operator', 'operatorul', 'al'), ('collation', 'colatia', 'a'),
                       ('trigger', 'declansatorul', 'al'), ('table constraint', 'constrangerea', 'a'),
-                      ('rule', 'regula', 'a')) AS f(tip, nume, gen) ON f.tip = i.type
+                      ('rule', 'regula', 'a'), ('policy', 'politica', 'a')) AS f(tip, nume, gen) ON f.tip = i.type
+$f$;
+
+-- What stands on the program's objects of the company of `p_schema` (its
+-- tables and sequences, relatii_firma, with the functions and types the
+-- program made there, its owner's) that is not one of them: each object
+-- that depends on one of them, as DROP ... CASCADE follows them, itself
+-- (parte_clasa, parte_obiect), with what it is a part of (clasa, obiect: a
+-- rule of its view, a default, a trigger, a key, a policy or an index of
+-- its table, a check of its domain; else itself) and what it stands on (a
+-- table for an index of it). `al_sau` when it is an object of its own, not
+-- one made with one of the program's; `al_programului` when what it is a
+-- part of is one of the program's objects.
+CREATE OR REPLACE FUNCTION public.stau_pe_firma(p_schema text)
+    RETURNS TABLE (clasa oid, obiect oid, parte_clasa oid, parte_obiect oid, de_clasa oid, de_obiect oid,
+                   al_sau boolean, al_programului boolean)
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    WITH RECURSIVE
+    program(clasa, obiect) AS (
+        SELECT 'pg_class'::regclass::oid, r.relatie::oid FROM public.relatii_firma(p_schema) r
+        UNION ALL
+        SELECT 'pg_proc'::regclass::oid, f.oid FROM pg_proc f
+        WHERE f.pronamespace = to_regnamespace(p_schema) AND f.proowner = public.grup_kelbo('proprietar')::regrole
+        UNION ALL
+        SELECT 'pg_type'::regclass::oid, t.oid FROM pg_type t
+        WHERE t.typnamespace = to_regnamespace(p_schema) AND t.typowner = public.grup_kelbo('proprietar')::regrole
+    ),
+    cu_ele(clasa, obiect, fel, de_clasa, de_obiect) AS (
+        SELECT d.classid, d.objid, d.deptype, d.refclassid, d.refobjid
+        FROM pg_depend d JOIN program p ON p.clasa = d.refclassid AND p.obiect = d.refobjid
+        WHERE d.deptype IN ('n', 'a', 'i')
+        UNION
+        SELECT d.classid, d.objid, d.deptype, d.refclassid, d.refobjid
+        FROM pg_depend d JOIN cu_ele c ON c.clasa = d.refclassid AND c.obiect = d.refobjid
+        WHERE d.deptype IN ('n', 'a', 'i')
+    ),
+    intregi AS (
+        SELECT coalesce(w.clasa, c.clasa) AS clasa, coalesce(w.obiect, c.obiect) AS obiect,
+               c.clasa AS parte_clasa, c.obiect AS parte_obiect, c.de_clasa,
+               coalesce((SELECT x.indrelid FROM pg_index x
+                         WHERE c.de_clasa = 'pg_class'::regclass AND x.indexrelid = c.de_obiect), c.de_obiect) AS de_obiect,
+               c.fel = 'n' OR EXISTS (SELECT 1 FROM pg_depend s WHERE s.classid = c.clasa AND s.objid = c.obiect
+                                      AND s.refclassid = 'pg_namespace'::regclass AND s.deptype = 'n') AS al_sau
+        FROM cu_ele c
+        LEFT JOIN LATERAL (
+            SELECT 'pg_class'::regclass::oid AS clasa, x.ev_class AS obiect FROM pg_rewrite x
+            WHERE c.clasa = 'pg_rewrite'::regclass AND x.oid = c.obiect
+            UNION ALL
+            SELECT 'pg_class'::regclass, x.adrelid FROM pg_attrdef x WHERE c.clasa = 'pg_attrdef'::regclass AND x.oid = c.obiect
+            UNION ALL
+            SELECT 'pg_class'::regclass, x.tgrelid FROM pg_trigger x WHERE c.clasa = 'pg_trigger'::regclass AND x.oid = c.obiect
+            UNION ALL
+            SELECT 'pg_class'::regclass, x.polrelid FROM pg_policy x WHERE c.clasa = 'pg_policy'::regclass AND x.oid = c.obiect
+            UNION ALL
+            SELECT CASE WHEN x.conrelid <> 0 THEN 'pg_class'::regclass ELSE 'pg_type'::regclass END::oid,
+                   CASE WHEN x.conrelid <> 0 THEN x.conrelid ELSE x.contypid END
+            FROM pg_constraint x WHERE c.clasa = 'pg_constraint'::regclass AND x.oid = c.obiect
+            UNION ALL
+            SELECT 'pg_class'::regclass, x.indrelid FROM pg_index x WHERE c.clasa = 'pg_class'::regclass AND x.indexrelid = c.obiect
+        ) w ON true
+    )
+    SELECT i.clasa, i.obiect, i.parte_clasa, i.parte_obiect, i.de_clasa, i.de_obiect, i.al_sau,
+           EXISTS (SELECT 1 FROM program p WHERE p.clasa = i.clasa AND p.obiect = i.obiect)
+    FROM intregi i
+$f$;
+
+-- What of the server's administrator keeps the program from the company of
+-- `p_schema`'s tables whole, named as the company's deletion names what
+-- stands on them, with whose it is and what he can do; null when nothing
+-- does. A restore (`p_restaurare`) empties them and writes them again: a
+-- foreign key of a table that is not the program's naming one of them
+-- refuses the emptying (the server would empty his table with them only
+-- by CASCADE). A backup reads them whole, and a restore writes them, as the
+-- user: the row security of one of them (his policies) refuses both. Read
+-- before anything is written (the restore asks again inside its
+-- transaction, goleste_firma); nothing of his is changed.
+CREATE OR REPLACE FUNCTION public.opreste_firma(p_schema text, p_restaurare boolean) RETURNS text
+    LANGUAGE plpgsql STABLE SECURITY DEFINER
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    chei text;
+    randuri text;
+BEGIN
+    PERFORM public.cere_drept_kelbo('utilizator');
+    IF p_restaurare THEN
+        SELECT string_agg(DISTINCT public.descrie_obiect(i.clasa, i.obiect) || ', care depinde de '
+                                   || public.descrie_obiect(i.de_clasa, i.de_obiect), '; ')
+        INTO chei
+        FROM public.stau_pe_firma(p_schema) i
+        JOIN pg_constraint k ON i.parte_clasa = 'pg_constraint'::regclass AND k.oid = i.parte_obiect
+        WHERE k.contype = 'f' AND NOT i.al_programului;
+    END IF;
+    -- Each table of the program whose rows the server filters, with the
+    -- policies that filter them (none: it shows no row to a user).
+    SELECT string_agg(format('securitatea pe randuri a tabelei %s%s', r.relatie,
+                             coalesce(', cu ' || (SELECT string_agg(public.descrie_obiect('pg_policy'::regclass, p.oid),
+                                                                    ', ' ORDER BY p.polname)
+                                                  FROM pg_policy p WHERE p.polrelid = r.relatie), '')),
+                      '; ' ORDER BY r.nume)
+    INTO randuri
+    FROM public.relatii_firma(p_schema) r JOIN pg_class c ON c.oid = r.relatie
+    WHERE r.fel = 'r' AND c.relrowsecurity;
+    IF chei IS NULL AND randuri IS NULL THEN
+        RETURN NULL;
+    END IF;
+    RETURN format('Datele firmei %s nu au fost %s: ce nu este al programului sta pe tabelele ei si nu le lasa %s: '
+                  '%s. Administratorul serverului %s; %s.',
+                  p_schema, CASE WHEN p_restaurare THEN 'restaurate' ELSE 'salvate' END,
+                  CASE WHEN p_restaurare THEN 'golite si scrise din nou' ELSE 'citite intregi' END,
+                  concat_ws('; ', chei, randuri),
+                  concat_ws(' si ',
+                            CASE WHEN chei IS NOT NULL THEN 'sterge intai cheia straina a tabelei lui (ALTER TABLE ... '
+                                                            'DROP CONSTRAINT)' END,
+                            CASE WHEN randuri IS NOT NULL THEN 'opreste intai securitatea pe randuri a tabelei programului '
+                                                               '(ALTER TABLE ... DISABLE ROW LEVEL SECURITY)' END),
+                  CASE WHEN p_restaurare THEN 'firma a ramas cum era' ELSE 'nu s-a scris nicio arhiva' END);
+END
 $f$;
 
 -- Deletes a company: its row and the program's objects of its schema, its
@@ -111,59 +230,17 @@ BEGIN
     secvente := ARRAY(SELECT r.relatie::oid FROM public.relatii_firma(p_schema) r WHERE r.fel = 'S');
     functii := ARRAY(SELECT f.oid FROM pg_proc f WHERE f.pronamespace = sch AND f.proowner = proprietar);
     tipuri := ARRAY(SELECT t.oid FROM pg_type t WHERE t.typnamespace = sch AND t.typowner = proprietar);
-    WITH RECURSIVE
-    program(clasa, obiect) AS (
-        SELECT 'pg_class'::regclass::oid, x FROM unnest(tabele || secvente) x
-        UNION ALL
-        SELECT 'pg_proc'::regclass::oid, x FROM unnest(functii) x
-        UNION ALL
-        SELECT 'pg_type'::regclass::oid, x FROM unnest(tipuri) x
-    ),
-    cu_ele(clasa, obiect, fel, de_clasa, de_obiect) AS (
-        SELECT d.classid, d.objid, d.deptype, d.refclassid, d.refobjid
-        FROM pg_depend d JOIN program p ON p.clasa = d.refclassid AND p.obiect = d.refobjid
-        WHERE d.deptype IN ('n', 'a', 'i')
-        UNION
-        SELECT d.classid, d.objid, d.deptype, d.refclassid, d.refobjid
-        FROM pg_depend d JOIN cu_ele c ON c.clasa = d.refclassid AND c.obiect = d.refobjid
-        WHERE d.deptype IN ('n', 'a', 'i')
-    ),
-    -- Each with what it is a part of: a rule of its view, a default, a
-    -- trigger, a key, a policy or an index of its table, a check of its
-    -- domain.
-    intregi AS (
-        SELECT coalesce(w.clasa, c.clasa) AS clasa, coalesce(w.obiect, c.obiect) AS obiect, c.de_clasa,
-               coalesce((SELECT x.indrelid FROM pg_index x
-                         WHERE c.de_clasa = 'pg_class'::regclass AND x.indexrelid = c.de_obiect), c.de_obiect) AS de_obiect,
-               c.fel = 'n' OR EXISTS (SELECT 1 FROM pg_depend s WHERE s.classid = c.clasa AND s.objid = c.obiect
-                                      AND s.refclassid = 'pg_namespace'::regclass AND s.deptype = 'n') AS al_sau
-        FROM cu_ele c
-        LEFT JOIN LATERAL (
-            SELECT 'pg_class'::regclass::oid AS clasa, x.ev_class AS obiect FROM pg_rewrite x
-            WHERE c.clasa = 'pg_rewrite'::regclass AND x.oid = c.obiect
-            UNION ALL
-            SELECT 'pg_class'::regclass, x.adrelid FROM pg_attrdef x WHERE c.clasa = 'pg_attrdef'::regclass AND x.oid = c.obiect
-            UNION ALL
-            SELECT 'pg_class'::regclass, x.tgrelid FROM pg_trigger x WHERE c.clasa = 'pg_trigger'::regclass AND x.oid = c.obiect
-            UNION ALL
-            SELECT 'pg_class'::regclass, x.polrelid FROM pg_policy x WHERE c.clasa = 'pg_policy'::regclass AND x.oid = c.obiect
-            UNION ALL
-            SELECT CASE WHEN x.conrelid <> 0 THEN 'pg_class'::regclass ELSE 'pg_type'::regclass END::oid,
-                   CASE WHEN x.conrelid <> 0 THEN x.conrelid ELSE x.contypid END
-            FROM pg_constraint x WHERE c.clasa = 'pg_constraint'::regclass AND x.oid = c.obiect
-            UNION ALL
-            SELECT 'pg_class'::regclass, x.indrelid FROM pg_index x WHERE c.clasa = 'pg_class'::regclass AND x.indexrelid = c.obiect
-        ) w ON true
-    )
     SELECT (SELECT string_agg(DISTINCT public.descrie_obiect(i.clasa, i.obiect) || ', care depinde de '
                                        || public.descrie_obiect(i.de_clasa, i.de_obiect), '; ')
-            FROM intregi i
-            WHERE i.al_sau AND NOT EXISTS (SELECT 1 FROM program p WHERE p.clasa = i.clasa AND p.obiect = i.obiect)),
+            FROM public.stau_pe_firma(p_schema) i
+            WHERE i.al_sau AND NOT i.al_programului),
            (SELECT string_agg(replace(public.descrie_obiect(d.classid, d.objid), ' ' || p_schema || '.', ' '), ', '
                               ORDER BY pg_describe_object(d.classid, d.objid, 0))
             FROM pg_depend d
             WHERE d.refclassid = 'pg_namespace'::regclass AND d.refobjid = sch AND d.deptype = 'n'
-              AND NOT EXISTS (SELECT 1 FROM program p WHERE p.clasa = d.classid AND p.obiect = d.objid))
+              AND NOT (d.classid = 'pg_class'::regclass AND d.objid = ANY (tabele || secvente))
+              AND NOT (d.classid = 'pg_proc'::regclass AND d.objid = ANY (functii))
+              AND NOT (d.classid = 'pg_type'::regclass AND d.objid = ANY (tipuri)))
     INTO refuzate, straine;
     IF refuzate IS NOT NULL THEN
         RAISE EXCEPTION '%', format('Firma %s nu a fost stearsa: ce nu este al programului sta pe obiecte ale ei si s-ar '
@@ -233,12 +310,19 @@ CREATE OR REPLACE FUNCTION public.goleste_firma(p_schema text) RETURNS void
 AS $f$
 DECLARE
     tabele text;
+    opreste text;
     k record;
 BEGIN
     IF NOT public.drept_kelbo('administrare') THEN
         RAISE EXCEPTION 'Nu aveti drepturi pentru a accesa aceasta prelucrare !' USING ERRCODE = 'insufficient_privilege';
     END IF;
     PERFORM 1 FROM public.scheme_salarii WHERE nume = public.schema_firma(p_schema) FOR UPDATE;
+    -- What of the server's administrator would refuse the emptying or the
+    -- writing, named before either.
+    opreste := public.opreste_firma(p_schema, true);
+    IF opreste IS NOT NULL THEN
+        RAISE EXCEPTION '%', opreste USING ERRCODE = 'dependent_objects_still_exist';
+    END IF;
     -- The program's tables only, each itself (ONLY): what else stands in
     -- the schema or inherits from them is the server's administrator's,
     -- and stays as he left it.
@@ -567,6 +651,8 @@ BEGIN
         ('public.schema_firma(text)', ':proprietar', '{:utilizatori}'),
         ('public.sterge_firma(text)', ':proprietar', '{:utilizatori}'),
         ('public.descrie_obiect(oid, oid)', ':proprietar', '{}'),
+        ('public.stau_pe_firma(text)', ':proprietar', '{}'),
+        ('public.opreste_firma(text, boolean)', ':proprietar', '{:utilizatori}'),
         ('public.aliniaza_secvente_firma(text)', ':proprietar', '{:utilizatori}'),
         ('public.goleste_firma(text)', ':proprietar', '{:utilizatori}'),
         ('public.cere_drept_kelbo(text)', ':proprietar', '{}'),

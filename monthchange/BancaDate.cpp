@@ -770,6 +770,16 @@ QString DumpInArhiva(TZConnection& db, const QString& schema, const QStringList&
 }
 
 
+// What of the server's administrator keeps a backup (or a restore) of the
+// company from its tables, named by the server (public.opreste_firma);
+// empty when nothing does.
+QString OpresteFirma(TZConnection& db, const QString& schema, bool restaurare)
+{
+    const TPgResult r = db.ExecuteParams(QStringLiteral("select public.opreste_firma($1, $2)"),
+                                         {schema.toUtf8(), restaurare ? QByteArray("true") : QByteArray("false")});
+    return PQgetisnull(r.get(), 0, 0) ? QString() : QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
+}
+
 }  // namespace
 
 
@@ -814,6 +824,8 @@ QString ScrieArhiva(TZConnection& db, const QString& schema, int idFirma, const 
     }
     if (relatii.isEmpty())
         return QStringLiteral("Schema %1 nu are tabelele programului.").arg(schema);
+    if (const QString opreste = OpresteFirma(db, schema, false); !opreste.isEmpty())
+        return opreste;
 
     // The block size is chosen (the countdown) before the dump begins: the
     // text is compressed while pg_dump still writes it, straight from its
@@ -1949,6 +1961,10 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
     bool secventeAliniate = false;
     std::unique_ptr<IncarcareCopy> incarcare;
     try {
+        // What of the server's administrator would refuse it, named before
+        // anything is read or written.
+        if (const QString opreste = OpresteFirma(db, schema, true); !opreste.isEmpty())
+            throw Refuz{opreste};
         // The whole archive checked first, with nothing held: a refused
         // archive keeps no other workstation waiting.
         const Catalog catalogVerificat = CitesteCatalog(db, schema);

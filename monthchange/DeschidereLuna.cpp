@@ -250,6 +250,9 @@ void DeschidereLuna::Blocheaza()
     } catch (const EZSQLException& e) {
         if (e.SQLState == QLatin1String("3F000"))
             throw EroareDeschidere(QString(), QStringLiteral("Firma de lucru nu mai exista. Alegeti firma de lucru."));
+        // Refused as it stands (a table another inherits), named.
+        if (e.SQLState == QLatin1String("55000"))
+            throw EroareDeschidere(QString(), e.Message);
         throw EroareDeschidere(QStringLiteral("blocarea firmei"), e.Message);
     }
 }

@@ -226,6 +226,11 @@ bool AlegeFirma()
         // an older release's database) is refused by the server, with why
         // and what the administrator does.
         dm->db->ExecuteParams(QStringLiteral("select public.schema_firma($1)"), {nume.toUtf8()});
+        // Nor is one whose tables another table inherits (the program would
+        // read and delete its rows with the company's): refused, named. Its
+        // writes are refused on the server too while it does
+        // (verifica_stare_firma), should it come later.
+        dm->db->ExecuteParams(QStringLiteral("select public.fara_mostenire_firma($1)"), {nume.toUtf8()});
         ActualizeazaSchema();
 
         // A schema with months keeps the company's period; one without gets

@@ -1,5 +1,6 @@
 #include "shell/udm.h"
 
+#include "db/PasiFirma.h"
 #include "platform/core/Application.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/SysUtils.h"
@@ -8,6 +9,8 @@
 #include "shell/Functii.h"
 #include "shell/ModulDate.h"
 #include "shell/StareFirma.h"
+
+#include <QRegularExpression>
 
 Tdm* dm = nullptr;
 TXMLDocument DocumentSetari;
@@ -167,6 +170,16 @@ Tdm::Tdm(TComponent* owner) : TComponent(owner ? owner : static_cast<TComponent*
     db->ForeignKeyMessages[QStringLiteral("persoaneretineri_idretinere_fkey")] = {
         QStringLiteral("idretinere"), QStringLiteral("Retinerea nu mai exista: a fost stearsa pe alt calculator!"),
         QStringLiteral("Retinerea este folosita la salariati si nu poate fi stearsa !!!")};
+    // A refusal met inside a function of the program on one of the
+    // program's tables, sequences or schemas is a right of the program the
+    // login lacks; on another's object, the server's words name it.
+    db->OwnObject = [](const QString& fel, const QString& nume) {
+        static const QRegularExpression schemaFirma(QStringLiteral("^salarii[0-9]{4,}$"));
+        if (fel == QLatin1String("schema"))
+            return nume == QLatin1String("public") || schemaFirma.match(nume).hasMatch();
+        return (fel == QLatin1String("table") || fel == QLatin1String("sequence")) &&
+               RelatiileProgramului().contains(nume);
+    };
     CreeazaComponente();
     LeagaEvenimente();
     // The company chooser saves before any binding does this.

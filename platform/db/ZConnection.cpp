@@ -534,6 +534,20 @@ void TZConnection::ConnectionLost(bool inTransaction)
     connectionLost(QString::fromLatin1(kLostRestored));
 }
 
+namespace {
+
+// Whether the object the server names in its refusal ("permission denied
+// for table causale") is one of the program's, as `own` says.
+bool refuzatAlProgramului(const char* primar,
+                          const std::function<bool(const QString&, const QString&)>& own)
+{
+    static const QRegularExpression refuz(QStringLiteral("^permission denied for ([a-z ]+) (.+)$"));
+    const QRegularExpressionMatch m = refuz.match(QString::fromUtf8(primar));
+    return m.hasMatch() && own(m.captured(1), m.captured(2));
+}
+
+}  // namespace
+
 TPgResult TZConnection::Checked(PGresult* raw)
 {
     TPgResult result(raw, PQclear);
@@ -565,14 +579,19 @@ TPgResult TZConnection::Checked(PGresult* raw)
         // program's rights are the groups' rights on its objects) is told
         // in the program's words; a refusal raised by the program's own
         // server functions already says what was refused. A refusal met
-        // inside a function or a trigger (the server's administrator's, on
-        // an object of his) is the server's, not a right of the program the
-        // login lacks: told in the server's words, which name the object.
+        // inside a function or a trigger is told in the program's words
+        // when what it refused is the program's (OwnObject: a right of the
+        // program the login lacks, met in one of its functions); of
+        // another's object (the server's administrator's trigger writing to
+        // a table of his) it is the server's: told in the server's words,
+        // which name the object.
         const char* sursa = PQresultErrorField(raw, PG_DIAG_SOURCE_FUNCTION);
         const bool refuzPropriu = sursa && qstrcmp(sursa, "exec_stmt_raise") == 0;
         const char* context = PQresultErrorField(raw, PG_DIAG_CONTEXT);
         const bool inFunctie = context && *context;
-        if (!refuzPropriu && !inFunctie && EsteLipsaDrepturi(message, sqlState))
+        const char* primar = PQresultErrorField(raw, PG_DIAG_MESSAGE_PRIMARY);
+        if (!refuzPropriu && EsteLipsaDrepturi(message, sqlState) &&
+            (!inFunctie || (OwnObject && primar && refuzatAlProgramului(primar, OwnObject))))
             throw EZSQLException(QString::fromLatin1(kFaraDrepturi), sqlState);
         if (sqlState == QLatin1String("23503")) {
             const char* cheie = PQresultErrorField(raw, PG_DIAG_CONSTRAINT_NAME);
@@ -586,7 +605,6 @@ TPgResult TZConnection::Checked(PGresult* raw)
         }
         // ... and is told in its own words only, without the server's
         // prefix and the functions it passed through.
-        const char* primar = PQresultErrorField(raw, PG_DIAG_MESSAGE_PRIMARY);
         if ((refuzPropriu || EsteLipsaDrepturi(message, sqlState)) && primar)
             throw EZSQLException(QString::fromUtf8(primar), sqlState);
         throw EZSQLException(message, sqlState);

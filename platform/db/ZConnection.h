@@ -172,6 +172,14 @@ public:
     };
     std::unordered_map<QString, ForeignKeyMessage> ForeignKeyMessages;
 
+    // Whether an object the server refused the user by name (its kind as
+    // the server says it: "table", "sequence", "schema"...) is one of the
+    // program's. A refusal met inside a function or a trigger is told in
+    // the program's words when it is (a right of the program the user
+    // lacks), in the server's when it is not (another's object), and when
+    // the server's words do not name it.
+    std::function<bool(const QString& kind, const QString& name)> OwnObject;
+
     // What a wait for the server past WaitMomentMs shows (none: the
     // statement is simply waited for). While one of its statements waits,
     // the connection sends no other: one sent meanwhile (by a timer of the

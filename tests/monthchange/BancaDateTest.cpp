@@ -1627,3 +1627,103 @@ TEST_F(BancaDateDb, AnEarlierArchivesTableThatIsNotTheProgramsIsNamedAndLeftOutW
                   QString());
     }
 }
+
+// What of the server's administrator stands in the way of the restore or
+// the backup: his foreign key to a program's table (the restore empties the
+// program's tables, which the server refuses while his table names them),
+// his row security on a program's table (the backup reads and the restore
+// writes the rows as the user, whom it filters). Each is named before
+// anything is written, with whose it is and what he can do; the company
+// and his objects stay as they were, and a backup writes no archive.
+TEST_F(BancaDateDb, WhatOfTheServersAdministratorStandsInTheWayIsNamedBeforeAnythingIsWritten)
+{
+    pg->exec("insert into salarii0001.personal(id, nume, prenume) values (1, 'ALBU', 'ANA')");
+    testsupport::TempWorkDir dir;
+    const QString arhiva = dir.file(QStringLiteral("firma.kelbo"));
+    ASSERT_EQ(Salveaza(arhiva), QString());
+    pg->exec("insert into salarii0001.personal(id, nume, prenume) values (2, 'BARBU', 'ION')");
+    const QString el = pg->scalar("select current_user");
+    // A policy is recorded with no owner: the server's first superuser.
+    const QString primul = pg->scalar("select pg_get_userbyid(10)");
+    const QString cheie = QStringLiteral("tabela salarii0001.adm_ref (a lui %1), care depinde de tabela "
+                                         "salarii0001.personal (a lui %2)")
+                              .arg(el, testsupport::OwnerRoleOf(*pg));
+    const QString politica = QStringLiteral("securitatea pe randuri a tabelei salarii0001.personal, cu politica "
+                                            "adm_pol on salarii0001.personal (a lui %1)")
+                                 .arg(primul);
+    const QString faraPolitica = QStringLiteral("securitatea pe randuri a tabelei salarii0001.sectii");
+    const QString stergeCheia =
+        QStringLiteral("sterge intai cheia straina a tabelei lui (ALTER TABLE ... DROP CONSTRAINT)");
+    const QString oprestePolitica = QStringLiteral(
+        "opreste intai securitatea pe randuri a tabelei programului (ALTER TABLE ... DISABLE ROW LEVEL SECURITY)");
+    auto mesaj = [](bool restaurare, const QString& ce, const QString& face) {
+        return QStringLiteral("Datele firmei salarii0001 nu au fost %1: ce nu este al programului sta pe tabelele ei si "
+                              "nu le lasa %2: %3. Administratorul serverului %4; %5.")
+            .arg(restaurare ? QStringLiteral("restaurate") : QStringLiteral("salvate"),
+                 restaurare ? QStringLiteral("golite si scrise din nou") : QStringLiteral("citite intregi"), ce, face,
+                 restaurare ? QStringLiteral("firma a ramas cum era") : QStringLiteral("nu s-a scris nicio arhiva"));
+    };
+    struct Caz {
+        const char* ce;
+        const char* planteaza;
+        const char* desface;
+        QString laSalvare;  // empty: the backup is not stopped
+        QString laRestaurare;
+    } cazuri[] = {
+        {"his foreign key",
+         "create table salarii0001.adm_ref (idpers integer references salarii0001.personal(id));"
+         "insert into salarii0001.adm_ref values (2)",
+         "drop table salarii0001.adm_ref", QString(), mesaj(true, cheie, stergeCheia)},
+        {"his row policy",
+         "create policy adm_pol on salarii0001.personal using (id < 2);"
+         "alter table salarii0001.personal enable row level security",
+         "drop policy adm_pol on salarii0001.personal;"
+         "alter table salarii0001.personal disable row level security",
+         mesaj(false, politica, oprestePolitica), mesaj(true, politica, oprestePolitica)},
+        {"row security with no policy", "alter table salarii0001.sectii enable row level security",
+         "alter table salarii0001.sectii disable row level security", mesaj(false, faraPolitica, oprestePolitica),
+         mesaj(true, faraPolitica, oprestePolitica)},
+        {"both",
+         "create table salarii0001.adm_ref (idpers integer references salarii0001.personal(id));"
+         "alter table salarii0001.sectii enable row level security",
+         "drop table salarii0001.adm_ref; alter table salarii0001.sectii disable row level security",
+         mesaj(false, faraPolitica, oprestePolitica),
+         mesaj(true, cheie + QStringLiteral("; ") + faraPolitica, stergeCheia + QStringLiteral(" si ") + oprestePolitica)},
+    };
+    // His objects as the catalogue holds them (his rows are in the
+    // company's digest).
+    const QString ale_lui =
+        QStringLiteral("select coalesce((select string_agg(conname || ' ' || pg_get_constraintdef(oid), ', ' order by 1) "
+                       "from pg_constraint where conrelid = to_regclass('salarii0001.adm_ref')), '') || ' / ' || "
+                       "coalesce((select string_agg(polname || ' ' || polrelid::regclass::text || ' ' || "
+                       "pg_get_expr(polqual, polrelid), ', ' order by 1) from pg_policy), '') || ' / ' || "
+                       "(select string_agg(relname || relrowsecurity::text, ',' order by relname) from pg_class "
+                       "where relnamespace = 'salarii0001'::regnamespace and relkind = 'r')");
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.ce);
+        pg->exec(QString::fromLatin1(c.planteaza));
+        const QString inainte = Amprenta(*pg, QStringLiteral("salarii0001"));
+        const QString aleLuiInainte = pg->scalar(ale_lui);
+
+        const QString alta = dir.file(QStringLiteral("alta.kelbo"));
+        const QString salvare = Salveaza(alta);
+        if (c.laSalvare.isEmpty()) {
+            EXPECT_EQ(salvare, QString());
+        } else {
+            EXPECT_EQ(salvare, c.laSalvare);
+            EXPECT_FALSE(QFile::exists(alta));
+        }
+        QFile::remove(alta);
+
+        const monthchange::RezultatRestaurare r = Restaureaza(arhiva);
+        EXPECT_FALSE(r.reusit);
+        EXPECT_TRUE(r.refuzata);
+        EXPECT_EQ(r.mesaj, c.laRestaurare);
+        EXPECT_EQ(Amprenta(*pg, QStringLiteral("salarii0001")), inainte);
+        EXPECT_EQ(pg->scalar(ale_lui), aleLuiInainte);
+        pg->exec(QString::fromLatin1(c.desface));
+    }
+    // Nothing of his left: the archive restores.
+    EXPECT_TRUE(Restaureaza(arhiva).reusit);
+    EXPECT_EQ(pg->scalar("select string_agg(nume, ',' order by id) from salarii0001.personal"), QStringLiteral("ALBU"));
+}

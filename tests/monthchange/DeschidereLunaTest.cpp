@@ -79,21 +79,50 @@ TEST_F(FirmaVariata, AllowanceLinesTakeTheSeniorityBandAndDeductionsCarryWhenThe
     EXPECT_EQ(Val("select count(*) from salarii0001.persoaneretineri where luna = 10"), QStringLiteral("2"));
 }
 
-// Tables of the server's administrator that inherit the month's allowance
-// lines (his lines of October and of November beside the program's): the
-// month change deletes, carries and reads the program's lines themselves
-// (ONLY). His rows stay as they were, none of them is carried into the
-// program's table, and the program's November lines are those of the
-// company without his table.
+// Tables of the server's superuser that inherit the month's allowance lines
+// and the month rows (his lines of October and of November beside the
+// program's, his month row of ALBU): the month change's calculation reads
+// the tables whole, so the month change is refused before it begins, naming
+// each, and nothing of his nor of the company changes. Once he undoes the
+// inheritance, the month change runs: his rows stay as they were, none is
+// carried into the program's tables, and the program's November lines are
+// those of the company without his tables.
 TEST_F(FirmaVariata, AServerAdministratorsTableThatInheritsTheLinesKeepsItsRowsAndGivesNone)
 {
     pg->exec("create table salarii0001.adm_spor (nota text) inherits (salarii0001.persoanesporuri);"
              "insert into salarii0001.adm_spor (id, idpers, idspor, luna, anul, procent, suma, nrore, nota) values "
-             "(9001, 2, 3, 10, 2012, 0, 777, 0, 'x'), (9002, 1, 3, 11, 2012, 0, 55, 0, 'y')");
+             "(9001, 2, 3, 10, 2012, 0, 777, 0, 'x'), (9002, 1, 3, 11, 2012, 0, 55, 0, 'y');"
+             "create table salarii0001.adm_salarizare () inherits (salarii0001.salarizare);"
+             "insert into salarii0001.adm_salarizare (id, idpers, luna, anul, tarifar) values (9003, 1, 10, 2012, 9999)");
     const auto md5 = [&] {
-        return Val("select md5(string_agg(t::text, '|' order by t.id)) from salarii0001.adm_spor t");
+        return Val("select md5(string_agg(t::text, '|' order by t.id)) from salarii0001.adm_spor t") +
+               Val("select md5(string_agg(t::text, '|' order by t.id)) from salarii0001.adm_salarizare t");
     };
     const QString inainte = md5();
+    const QString firma = Amprenta();
+    const QString el = Val("select current_user");
+    try {
+        Deschide();
+        ADD_FAILURE() << "the month changed";
+    } catch (const monthchange::EroareDeschidere& e) {
+        EXPECT_EQ(e.pas, QString());
+        EXPECT_EQ(e.motiv,
+                  QStringLiteral("Firma salarii0001 nu poate fi folosita: tabela salarii0001.adm_spor (a lui %1) "
+                                 "mosteneste tabela salarii0001.persoanesporuri a programului (ALTER TABLE "
+                                 "salarii0001.adm_spor NO INHERIT salarii0001.persoanesporuri); tabela "
+                                 "salarii0001.adm_salarizare (a lui %1) mosteneste tabela salarii0001.salarizare a "
+                                 "programului (ALTER TABLE salarii0001.adm_salarizare NO INHERIT "
+                                 "salarii0001.salarizare). Programul ar citi, ar scrie si ar sterge randurile tabelei "
+                                 "mostenitoare odata cu ale firmei. Administratorul serverului desface intai "
+                                 "mostenirea (sau o desface scriptul programului la urmatoarea pornire); nimic nu "
+                                 "s-a scris.")
+                      .arg(el));
+    }
+    EXPECT_EQ(md5(), inainte);
+    EXPECT_EQ(Amprenta(), firma);
+
+    pg->exec("alter table salarii0001.adm_spor no inherit salarii0001.persoanesporuri;"
+             "alter table salarii0001.adm_salarizare no inherit salarii0001.salarizare");
     Deschide();
     EXPECT_EQ(md5(), inainte);
     EXPECT_EQ(Randuri("select id, idpers, idspor, luna, suma, nota from salarii0001.adm_spor order by id"),
