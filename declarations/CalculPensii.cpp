@@ -76,7 +76,7 @@ Coloane AntetAngajator(const QString& caen, bool rectificativa)
     TField& sector = dm->tMonitor->FieldByName(F("sector"));
     Coloane c = {{F("ln"), luna},
                  {F("an"), anul},
-                 {F("den"), Taiat(DenumireFirmaCompleta(), 29)},
+                 {F("den"), TaiatLaLatime(DenumireFirmaCompleta(), 29)},
                  {F("dczz"), dm->tMonitor->FieldByName(F("ziualichidarii")).AsInteger()},
                  {F("dcll"), dcll},
                  {F("dcaa"), dcaa},
@@ -85,19 +85,19 @@ Coloane AntetAngajator(const QString& caen, bool rectificativa)
     for (const char* n : {"1", "2", "3"}) {
         for (const char* b : {"b", "f", "c"}) {
             const QString col = F(b) + F(n);
-            c.push_back({col, Taiat(Firma(qPrintable(col)), *b == 'c' ? 35 : 16)});
+            c.push_back({col, TaiatLaLatime(Firma(qPrintable(col)), *b == 'c' ? 35 : 16)});
         }
     }
     const std::pair<const char*, std::pair<const char*, int>> adresa[] = {
         {"a_loca", {"localitate", 21}}, {"a_str", {"strada", 21}}, {"a_nr", {"nr", 7}},   {"a_bl", {"bloc", 5}},
         {"a_sc", {"scara", 4}},         {"a_et", {"etaj", 2}},      {"a_ap", {"apartament", 4}}, {"e_mail", {"email", 45}}};
     for (const auto& [col, sursa] : adresa)
-        c.push_back({F(col), Taiat(Firma(sursa.first), sursa.second)});
+        c.push_back({F(col), TaiatLaLatime(Firma(sursa.first), sursa.second)});
     c.push_back({F("a_sect"), sector.IsNull() ? QVariant() : QVariant(sector.AsInteger())});
     if (!telefon.isEmpty())
         c.push_back({F("telefon"), Numar(telefon, QStringLiteral("Telefonul firmei"))});
-    c.push_back({F("a_jud"), judet.isEmpty() ? F("161") : Taiat(judet, 3)});
-    c.push_back({F("codcaen"), Taiat(caen, 4)});
+    c.push_back({F("a_jud"), judet.isEmpty() ? F("161") : TaiatLaLatime(judet, 3)});
+    c.push_back({F("codcaen"), TaiatLaLatime(caen, 4)});
     c.push_back({F("tipd"), rectificativa ? F("R") : F(" ")});
     return c;
 }
@@ -306,11 +306,11 @@ void CalculDeclaratiePensii(const OptiuniPensii& o)
 
         Coloane a = {{F("ln"), luna}, {F("an"), anul}, {F("cf"), coduri.cf}};
         if (reg.numar != 0) {
-            a.push_back({F("rj"), Taiat(reg.prefix, 3)});
+            a.push_back({F("rj"), TaiatLaLatime(reg.prefix, 3)});
             a.push_back({F("rn"), reg.numar});
             a.push_back({F("ra"), reg.an});
         }
-        a.push_back({F("nume"), Taiat(nume, 29)});
+        a.push_back({F("nume"), NumeLaLatime(nume, 29)});
         a.push_back({F("cnp"), q->FieldByName(F("cnp_suma")).AsString()});
         a.push_back({F("som"), 0});
         const qint64 norma = norme.contains(idpers) ? norme.value(idpers) : 8;
@@ -377,7 +377,7 @@ void CalculDeclaratiePensii(const OptiuniPensii& o)
         if (o.rectificativa) {
             a.push_back({F("tipd"), F("R")});
             a.push_back({F("tipr"), rect.tipm});
-            a.push_back({F("numeant"), Taiat(NumeScris(rect.numevechi), 29)});
+            a.push_back({F("numeant"), NumeLaLatime(rect.numevechi, 29)});
             a.push_back({F("cnpant"), CnpVechi(rect.cnpvechi, nume)});
         }
         // 13 digits: a number.
@@ -391,7 +391,7 @@ void CalculDeclaratiePensii(const OptiuniPensii& o)
     // The employer's row.
     const Currency rata[3] = {p.normal, p.grupa1, p.grupa2};
     Coloane c = AntetAngajator(p.caen, o.rectificativa);
-    c.push_back({F("rj"), Taiat(reg.prefix, 3)});
+    c.push_back({F("rj"), TaiatLaLatime(reg.prefix, 3)});
     c.push_back({F("rn"), Sau(reg.numar != 0, reg.numar)});
     c.push_back({F("ra"), Sau(reg.numar != 0, reg.an)});
     const int idA12 = RandA12Lunii(*dm->db, dm->PrefixSchema, luna, anul);
@@ -498,11 +498,11 @@ void CompletareDeclaratiePensii()
         zileAsigurate += zile;
         Coloane a = {{F("ln"), luna}, {F("an"), anul}, {F("cf"), coduri.cf}};
         if (cuRegistru) {
-            a.push_back({F("rj"), Taiat(reg.prefix, 3)});
+            a.push_back({F("rj"), TaiatLaLatime(reg.prefix, 3)});
             a.push_back({F("rn"), reg.numar});
             a.push_back({F("ra"), reg.an});
         }
-        a.insert(a.end(), {{F("nume"), Taiat(nume, 29)},
+        a.insert(a.end(), {{F("nume"), NumeLaLatime(nume, 29)},
                            {F("cnp"), cod},
                            {F("som"), 0},
                            {F("cm"), Int(*q, "tip") == 1 ? 7 : 6},
@@ -532,7 +532,7 @@ void CompletareDeclaratiePensii()
     cnpuri.Ridica();
 
     Coloane c = AntetAngajator(p.caen, false);
-    c.push_back({F("rj"), Taiat(reg.prefix, 3)});
+    c.push_back({F("rj"), TaiatLaLatime(reg.prefix, 3)});
     c.push_back({F("rn"), Sau(cuRegistru, reg.numar)});
     c.push_back({F("ra"), Sau(cuRegistru, reg.an)});
     c.insert(c.end(), {{F("nrm"), Medie(zileAsigurate, p.zile)}, {F("fs"), fond}, {F("fsn"), fond}, {F("fss"), 0},

@@ -500,13 +500,13 @@ bool RanduriA3a(TZQuery& q, const RandAsigurat& p, const Casa& casa, const Antet
 // columns (and its file) take them.
 Coloane RandAnexa1(TZQuery& q, const RandAsigurat& p, const Reprezentant& rep)
 {
-    return {{F("nume"), Taiat(NumeScris(p.nume), 30)},
-            {F("prenume"), Taiat(NumeScris(p.prenume), 30)},
+    return {{F("nume"), NumeLaLatime(p.nume, 30)},
+            {F("prenume"), NumeLaLatime(p.prenume, 30)},
             {F("cnp"), p.cnp},
             {F("ang"), DataCamp(q, "dataangajarii")},
             {F("idcas"), p.idCasa},
-            {F("nrep"), rep.nume},
-            {F("prep"), rep.prenume},
+            {F("nrep"), NumeLaLatime(rep.nume, 30)},
+            {F("prep"), NumeLaLatime(rep.prenume, 30)},
             {F("tip"), F("0")}};
 }
 
@@ -610,15 +610,15 @@ void Coasiguratii(const std::vector<RandCuCasa>& cuCasa, Cnpuri& cnpuri, const s
                 anexe.a3b.push_back(std::move(b));
             }
             if (raportat || tip == 2)
-                anexe.an2.push_back({{F("numec"), Taiat(NumeScris(scris.nume), 30)},
-                                     {F("prenumec"), Taiat(NumeScris(scris.prenume), 30)},
+                anexe.an2.push_back({{F("numec"), NumeLaLatime(scris.nume, 30)},
+                                     {F("prenumec"), NumeLaLatime(scris.prenume, 30)},
                                      {F("cnp"), r->cnp},
                                      {F("cnpc"), cnpc},
                                      {F("tipc"), tip == 1 ? F("S") : tip == 2 ? F("C") : F("P")},
                                      {F("tip"), F("0")},
                                      {F("idcas"), r->idCasa},
-                                     {F("nrep"), Taiat(NumeScris(rep.nume), 30)},
-                                     {F("prep"), Taiat(NumeScris(rep.prenume), 30)}});
+                                     {F("nrep"), NumeLaLatime(rep.nume, 30)},
+                                     {F("prep"), NumeLaLatime(rep.prenume, 30)}});
         }
     }
 }

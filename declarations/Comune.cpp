@@ -188,8 +188,6 @@ void RuleazaInTranzactie(const std::vector<Instructiune>& instructiuni)
     tr.Commit();
 }
 
-QString Taiat(const QString& text, int latime) { return text.left(latime); }
-
 void ProceseazaMesaje() { TApplication::ProcessMessages(); }
 
 }  // namespace declarations

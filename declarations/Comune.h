@@ -100,9 +100,6 @@ struct Instructiune {
 };
 void RuleazaInTranzactie(const std::vector<Instructiune>& instructiuni);
 
-// A text cut to the width of the column (or field) that takes it.
-QString Taiat(const QString& text, int latime);
-
 // Lets pending window messages run (the please-wait window repaints).
 void ProceseazaMesaje();
 

@@ -238,12 +238,14 @@ Fise CitesteFise(TZConnection& db, const QString& prefix, int anul, const std::o
         QString motiv;
         persoane.Adauga({text(pers, i, 4), nume, prenume, r.areFunctieDeBaza, 0, r.idpers}, motiv);
         numele.insert(r.idpers, {nume, prenume});
-        r.adresa = (text(pers, i, 5) + QStringLiteral(", ") + text(pers, i, 6) + QStringLiteral(", str ") +
-                    text(pers, i, 7) + QStringLiteral(", nr ") + text(pers, i, 8) + QStringLiteral(", bl ") +
-                    text(pers, i, 9) + QStringLiteral(", sc ") + text(pers, i, 10) + QStringLiteral(", et ") +
-                    text(pers, i, 11) + QStringLiteral(", ap ") + text(pers, i, 12) + QStringLiteral(", cod ") +
-                    text(pers, i, 13) + u' ' + text(pers, i, 14) + QStringLiteral("  ") + text(pers, i, 15))
-                       .left(100);
+        r.adresa = TaiatLaLatime(text(pers, i, 5) + QStringLiteral(", ") + text(pers, i, 6) + QStringLiteral(", str ") +
+                                     text(pers, i, 7) + QStringLiteral(", nr ") + text(pers, i, 8) +
+                                     QStringLiteral(", bl ") + text(pers, i, 9) + QStringLiteral(", sc ") +
+                                     text(pers, i, 10) + QStringLiteral(", et ") + text(pers, i, 11) +
+                                     QStringLiteral(", ap ") + text(pers, i, 12) + QStringLiteral(", cod ") +
+                                     text(pers, i, 13) + u' ' + text(pers, i, 14) + QStringLiteral("  ") +
+                                     text(pers, i, 15),
+                                 100);
         const QDate angajare = data(pers, i, 16), plecare = data(pers, i, 17);
         if (r.areFunctieDeBaza) {
             if (angajare.isValid() && angajare.year() == anul)
@@ -274,7 +276,7 @@ Fise CitesteFise(TZConnection& db, const QString& prefix, int anul, const std::o
             x.nume = al->nume;
             x.prenume = al->prenume;
         }
-        r.denumire = r.persoana.left(70);
+        r.denumire = TaiatLaLatime(r.persoana, 70);
         subNume.push_back(std::move(x));
     }
     {
@@ -478,7 +480,7 @@ AnFiscal ReumpleFf(TZConnection& db, const QString& prefix, int anul, const Firm
     // Two sheets of one code are one person's (his contracts); under two
     // names they are two persons typed with one code.
     PersoaneDupaCnp persoane;
-    const QString numeFirma = firma.numefirma.left(70), adresa = firma.adresa.left(100);
+    const QString numeFirma = TaiatLaLatime(firma.numefirma, 70), adresa = TaiatLaLatime(firma.adresa, 100);
     // A filed person whose sheet cannot be made stops the file, named: the
     // authority would otherwise get the company's file without him.
     for (const QString& r : f.refuzati)

@@ -413,6 +413,27 @@ void TfPersonal::NavInainteSalvare()
 void TfPersonal::SalveazaPersoana()
 {
     TZTable* p = dm->tPersonal;
+    // A name of blanks only names nobody: every file would refuse him by
+    // it ("campul NUME ...: lipseste"), so the card does, by the same rule,
+    // where it is typed (saved alone or with a dependant), and his input
+    // stays for the clerk to mend. The family name is the card's own: none
+    // at all is refused too; a first name not typed yet (empty) is left for
+    // the clerk to complete, as the card always let him.
+    const struct {
+        const char *camp, *eticheta, *edit;
+        bool golPermis;
+    } nume[] = {{"nume", "Nume", "DBEdit1", false}, {"prenume", "Prenume", "DBEdit2", true}};
+    for (const auto& n : nume) {
+        const QString valoare = p->FieldByName(QString::fromLatin1(n.camp)).AsString();
+        const QString motiv = n.golPermis && valoare.isEmpty() ? QString() : MotivNumeLipsa(valoare);
+        if (motiv.isEmpty())
+            continue;
+        ShowMessage(QStringLiteral("Salariatul nu a fost salvat: campul %1 %2 (este gol sau are doar spatii).")
+                        .arg(QString::fromLatin1(n.eticheta), motiv));
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(n.edit)))
+            w->setFocus();
+        Abort();
+    }
     // A person hired, or whose house was just taken away, without a
     // health-insurance house: saved all the same, and the clerk told now,
     // not by the declaration 112.

@@ -229,7 +229,7 @@ RegulaCamp RegulaDbf(const TDbfFieldDef& def)
         r.fel = c == u"MARCA" ? FelCamp::Marca : FelCamp::Numar;
         r.obligatoriu = r.persoana = c == u"MARCA";
     } else if (numePersoana.contains(c)) {
-        r = {FelCamp::Nume, 0, {}, true, true};
+        r = kNumePersoanei;
     } else if (numeRequired.contains(c)) {
         const bool den = c.startsWith(u"DEN");
         r = {den ? FelCamp::Text : FelCamp::Nume, 0, {}, true, false, !den};

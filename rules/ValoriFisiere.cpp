@@ -236,6 +236,13 @@ bool Gol(const QString& valoare)
     return true;
 }
 
+QString MotivNumeLipsa(const QString& nume)
+{
+    // Only the missing name: what else a file refuses in a name (a tab, a
+    // letter its code page lacks) is its own field's to judge.
+    return Gol(nume) ? MotivRefuz(nume, kNumePersoanei) : QString();
+}
+
 QString CnpInFisier(const QString& cnp)
 {
     if (TreisprezeceCifre(cnp))
@@ -302,6 +309,18 @@ QString NumeScris(const QString& nume, const QString& prenume)
     const QString n = NumeScris(nume), p = NumeScris(prenume);
     return n.isEmpty() ? p : p.isEmpty() ? n : n + u' ' + p;
 }
+
+QString TaiatLaLatime(const QString& text, int latime)
+{
+    if (text.size() <= latime)
+        return text;
+    qsizetype n = std::max(latime, 0);
+    if (n > 0 && text[n - 1].isHighSurrogate())
+        --n;
+    return text.left(n);
+}
+
+QString NumeLaLatime(const QString& nume, int latime) { return TaiatLaLatime(NumeScris(nume), latime); }
 
 QString NumeInFisier(const QString& nume, CodePage cp)
 {

@@ -75,6 +75,16 @@ bool Blanc(QChar c);
 // name or a code.
 bool Gol(const QString& valoare);
 
+// A part of a person's name as every file takes it where it says who the
+// file's person is (an employee's NUME, PRENUME, NUME_ASIG ...): required,
+// so that one of blanks only, of any kind, is missing ("lipseste").
+inline const RegulaCamp kNumePersoanei{FelCamp::Nume, 0, {}, true, true};
+// Why a part of a person's name names nobody, by that rule: "lipseste"
+// when it is nothing but blanks (or nothing); empty when it names him. The
+// employee's card refuses such a name where it is typed, as every file
+// would refuse him.
+QString MotivNumeLipsa(const QString& nume);
+
 // A person's personal code as every file writes it and as every file joins
 // the person's rows by: composed, the blanks at its ends off. A file takes
 // it when it is 13 digits.
@@ -106,6 +116,20 @@ QString NumeScris(const QString& nume);
 // The family name and the first name in one field: each as NumeScris, one
 // blank between them; one alone when the other is empty.
 QString NumeScris(const QString& nume, const QString& prenume);
+
+// A name, an address or a title kept in a column or a field of fixed
+// width, which the authorities' layouts hold only so far: its first
+// `latime` characters, the rest left out, never half a character (a letter
+// beyond the basic plane is two code units). The one rule every writer
+// cuts such a text by before a column of a table or a field of a file
+// takes it (the dBase writer cuts its name and address fields so); a code,
+// an account or a mail address is never cut: its field refuses it.
+QString TaiatLaLatime(const QString& text, int latime);
+// A person's name (or a part of it) so: as every file writes it
+// (NumeScris) first, so that a blank typed at an end takes no place of the
+// width. A column that holds a name (a signatory's, a dependant's, a
+// former name) takes it only so, whoever he is.
+QString NumeLaLatime(const QString& nume, int latime);
 
 // A name as a file of the code page writes it, the form a file orders its
 // rows by: NumeScris, and in a code page of one byte a letter it lacks as

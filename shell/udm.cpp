@@ -543,6 +543,12 @@ void Tdm::tPersonalAfterScroll(TDataSet&)
         return;
     if (EsteActiva(fPersonal)) {
         tCor->Locate(QStringLiteral("cod"), {tPersonal->FieldByName(QStringLiteral("cor")).AsString()});
+        // A dependant typed for a person being added goes with him when he
+        // is dropped unwritten (his save refused, then "Renunta"): it has
+        // no person to belong to, and the filter below would post it so.
+        if (tCoasigurati->Active() && tCoasigurati->State() == dsInsert && tPersonal->State() != dsInsert &&
+            tCoasigurati->FieldByName(QStringLiteral("idpers")).IsNull())
+            tCoasigurati->Cancel();
         tCoasigurati->SetFilter(QStringLiteral("idpers = '%1'").arg(id));
         tCoasigurati->SetFiltered(true);
         // A person being added has no id yet; his row comes with his insert.

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -226,6 +227,98 @@ GrilaPrezenta::GrilaPrezenta(TfPontajPrezenta* fereastra, ModelPrezenta* model)
         setColumnWidth(c, esteCod(c) ? 36 : 24);
     for (int c = kDupaZile; c < model->columnCount(); ++c)
         setColumnWidth(c, 52);
+    InghetaNumele();
+}
+
+void GrilaPrezenta::InghetaNumele()
+{
+    numele_ = new QTableView(this);
+    numele_->setObjectName(QStringLiteral("dbg1Nume"));
+    numele_->setModel(model());
+    numele_->setSelectionModel(selectionModel());
+    numele_->setSelectionMode(selectionMode());
+    numele_->setSelectionBehavior(selectionBehavior());
+    // The keys stay the grid's: a click here moves its current cell.
+    numele_->setFocusPolicy(Qt::NoFocus);
+    numele_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    numele_->setFrameShape(QFrame::NoFrame);
+    numele_->verticalHeader()->hide();
+    numele_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    numele_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    numele_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    numele_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    numele_->setVerticalScrollMode(verticalScrollMode());
+    const auto coloane = [this] {
+        for (int c = 0; c < model()->columnCount(); ++c)
+            numele_->setColumnHidden(c, c >= kPrimaZi);
+        for (int c = 0; c < kPrimaZi; ++c)
+            numele_->setColumnWidth(c, columnWidth(c));
+    };
+    coloane();
+    connect(model(), &QAbstractItemModel::modelReset, numele_, coloane);
+    connect(model(), &QAbstractItemModel::columnsInserted, numele_, coloane);
+    // The grid's cells pass under the names, a pixel at a time, so that
+    // no day is hidden beneath them.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    viewport()->stackUnder(numele_);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, numele_, [this](int coloana, int, int latime) {
+        if (coloana < kPrimaZi) {
+            numele_->setColumnWidth(coloana, latime);
+            AseazaNumele();
+        }
+    });
+    connect(verticalHeader(), &QHeaderView::sectionResized, numele_,
+            [this](int rand, int, int inaltime) { numele_->setRowHeight(rand, inaltime); });
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, numele_->verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(numele_->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
+    AseazaNumele();
+}
+
+int GrilaPrezenta::LatimeNume() const
+{
+    int l = 0;
+    for (int c = 0; c < kPrimaZi; ++c)
+        l += columnWidth(c);
+    return l;
+}
+
+void GrilaPrezenta::AseazaNumele()
+{
+    if (!numele_)
+        return;
+    numele_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    numele_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), LatimeNume(),
+                         viewport()->height() + horizontalHeader()->height());
+    numele_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void GrilaPrezenta::resizeEvent(QResizeEvent* e)
+{
+    QTableView::resizeEvent(e);
+    AseazaNumele();
+}
+
+void GrilaPrezenta::updateGeometries()
+{
+    QTableView::updateGeometries();
+    AseazaNumele();
+}
+
+void GrilaPrezenta::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    const int orizontal = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid() || !numele_)
+        return;
+    // A name's cell is in view wherever the days stand: only its row is
+    // brought in; a day's or a total's cell not under the names.
+    if (index.column() < kPrimaZi) {
+        horizontalScrollBar()->setValue(orizontal);
+        return;
+    }
+    const int acoperit = LatimeNume() - visualRect(index).left();
+    if (acoperit > 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - acoperit);
 }
 
 int GrilaPrezenta::ColoanaCurenta() const { return currentIndex().isValid() ? currentIndex().column() + 1 : 0; }

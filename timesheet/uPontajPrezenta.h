@@ -82,14 +82,27 @@ public:
     bool LaRandulCelulei();
     // A cell's editor is open.
     bool Editeaza() const { return state() == QAbstractItemView::EditingState; }
+    // "Nume" and "Prenume" kept in view over the days and the totals: a
+    // view of the same rows and selection laid over the grid's left edge,
+    // showing those two columns alone, scrolled with the grid's rows.
+    QTableView* Numele() const { return numele_; }
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void updateGeometries() override;
 
 private:
     void SeteazaCelula(int rand, int coloana);
+    // The names' view made, and laid over the two columns it shows.
+    void InghetaNumele();
+    void AseazaNumele();
+    int LatimeNume() const;
+
+    QTableView* numele_ = nullptr;
 
     TfPontajPrezenta* fereastra_;
     bool sincronizare_ = false;

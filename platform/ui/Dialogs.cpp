@@ -1,6 +1,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include "platform/core/Application.h"
+#include "platform/ui/FereastraCutiei.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/NamedButtons.h"
 
@@ -282,8 +283,8 @@ int showBox(const QString& caption, const QString& text, QMessageBox::Icon icon,
     if (MessageScript* script = currentScript())
         return script->Take({caption, text, buttons, buttonAt(buttons, defaultIndex)});
     const ActiveWindowKeeper inapoi;
-    QWidget* peste = QApplication::activeWindow();
-    QMessageBox box(icon, caption, text, QMessageBox::NoButton, staysOnTop(peste) ? nullptr : peste);
+    // Over the window it speaks for, never in the screen's corner.
+    QMessageBox box(icon, caption, text, QMessageBox::NoButton, FereastraCutiei());
     int index = 0;
     int escapeResult = mrCancel;
     for (const ButtonDef& b : kButtons) {

@@ -1,4 +1,5 @@
 #include "platform/ui/FerestreDeasupra.h"
+#include "platform/ui/FereastraCutiei.h"
 
 #include "platform/core/Application.h"
 
@@ -24,6 +25,8 @@ class FerestreDeasupra : public QObject {
 public:
     using QObject::QObject;
 
+    QPointer<QWidget> ultimaActivata;
+
     void Mutata(const QWidget* fereastra)
     {
         if (muta_)
@@ -34,6 +37,14 @@ public:
 protected:
     bool eventFilter(QObject* obiect, QEvent* e) override
     {
+        // The window the clerk activated last, a box's window when none is
+        // active (FereastraCutiei.h); a wait that stays on top is none.
+        if (e->type() == QEvent::WindowActivate && obiect->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(obiect);
+            if (w->isWindow() && !ramaneDeasupra(w))
+                ultimaActivata = w;
+            return false;
+        }
         if ((e->type() != QEvent::Show && e->type() != QEvent::Hide) || !obiect->isWidgetType() || muta_)
             return false;
         auto* w = static_cast<QWidget*>(obiect);
@@ -125,4 +136,15 @@ void FereastraDeasupraMutata(const QWidget* fereastra)
 {
     if (filtru)
         filtru->Mutata(fereastra);
+}
+
+QWidget* FereastraCutiei()
+{
+    // A window a box can open over: shown, and not a wait on top.
+    const auto pesteEa = [](const QWidget* w) { return w && w->isVisible() && !ramaneDeasupra(w); };
+    if (QWidget* w = QApplication::activeWindow(); pesteEa(w))
+        return w;
+    if (QWidget* m = QApplication::activeModalWidget(); pesteEa(m))
+        return m;
+    return filtru && pesteEa(filtru->ultimaActivata) ? filtru->ultimaActivata.data() : nullptr;
 }

@@ -20,3 +20,19 @@ TEST_F(CapturaPrezenta, TheAttendanceGrid)
         fPontajPrezenta->hide();
     });
 }
+
+// The same sheet scrolled to its last days and totals: "Nume" and
+// "Prenume" stay in view beside them.
+TEST_F(CapturaPrezenta, TheAttendanceGridAtItsTotals)
+{
+    InitializeazaFoaie(1, false);
+    PeGrila(1, [&] {
+        capturi::PeEcran(*fPontajPrezenta);
+        GrilaPrezenta* g = PontajPrezenta()->dbg1;
+        const QModelIndex ultima = g->model()->index(1, g->model()->columnCount() - 1);
+        g->setCurrentIndex(ultima);
+        g->scrollTo(ultima);
+        capturi::Salveaza(fPontajPrezenta, QStringLiteral("prezenta-totaluri"));
+        fPontajPrezenta->hide();
+    });
+}

@@ -506,6 +506,81 @@ TEST_F(SanatateEcran, ContractFilesOfTheHouse)
     EXPECT_EQ(c.Valoare(0, QStringLiteral("ADR_JUD")), QStringLiteral("BUCURESTI"));
 }
 
+// The signatory's names longer than the contract annexes' columns (30)
+// are cut to them by the one rule every writer cuts a name by, as an
+// employee's and a dependant's are: "Salveaza declaratii" and "Salveaza -
+// contract" write their files, never stopped by the server's "value too
+// long". The signatory is a person of his own (id 10, paid nothing), so
+// that only his signing is judged; 30 letters go whole, 31 lose the last.
+// The files are read back by shapelib; the contract's annexes, which
+// print him, from their tables.
+TEST_F(SanatateEcran, ASignatorysNameLongerThanTheAnnexColumnsIsCutToThem)
+{
+    pg->exec("insert into salarii0001.personal(id, nume, prenume, marca, idsectie, cnp, orepezi, orenormale, "
+             "arefunctiedebaza, idcasaasigurari, functia) values "
+             "(10, 'X', 'Y', '10', 1, '1700909123456', 8, 8, true, 1, 'SEF');"
+             "update salarii0001.responsabili set idpers = 10 where declaratie = 1");
+    const QString treizeci = QStringLiteral("POPESCU-IONESCU-DUMITRESCU-RAD");  // 30 letters
+    const QString treizeciSiUnu = treizeci + u'U';                              // 31
+    const QString prenume = QStringLiteral("ALEXANDRA-MARIA-MAGDALENA-IOANA");  // 31
+    ASSERT_EQ(treizeci.size(), 30);
+    ASSERT_EQ(prenume.size(), 31);
+    const struct {
+        QString nume, prenume, numeScris, prenumeScris;
+    } cazuri[] = {
+        {treizeci, QStringLiteral("RADU"), treizeci, QStringLiteral("RADU")},
+        {treizeciSiUnu, prenume, treizeci, prenume.left(30)},
+        // A blank typed at an end takes no place of the width.
+        {QStringLiteral("  ") + treizeci + QStringLiteral("  "), QStringLiteral(" RADU "), treizeci,
+         QStringLiteral("RADU")},
+    };
+    for (const auto& c : cazuri) {
+        pg->scalar(QStringLiteral("update salarii0001.personal set nume = $1, prenume = $2 where id = 10 returning id"),
+                   {c.nume, c.prenume});
+        Reciteste({dm->tPersonal});
+        QTemporaryDir dir;
+        s()->AlegeFolder = [&] { return dir.path(); };
+        mesaje = std::make_unique<MessageScript>();
+        QStringList anexe;
+        Pe(s(), [&] {
+            s()->AlegeCasa(2);
+            s()->j13Click();
+            s()->SalveazaContractClick();
+            // The contract's annexes print him from their tables, the
+            // window's own while it is open.
+            for (const auto& r : Randuri(QStringLiteral("select distinct nrep || '|' || prep as s from tabela_an1 "
+                                                        "union select distinct nrep || '|' || prep from tabela_an2")))
+                anexe << QStringLiteral("anexe ") + r.value(QStringLiteral("s"));
+        });
+        EXPECT_EQ(mesaje->Texts().filter(QStringLiteral("Salvare incheiata cu succes!")).size(), 2)
+            << c.nume.toStdString() << ": " << mesaje->Texts().join(u'\n').toStdString();
+        // Every record of the files that name the signatory, as shapelib
+        // reads them; the contract's files written, their persons in them.
+        QStringList semnatari;
+        for (const char* f : {"1a_1012_1234567.dbf", "1b_1012_1234567.dbf"}) {
+            const CitireDbf d = CitesteDbf(dir.filePath(QString::fromLatin1(f)));
+            if (d.inregistrari.isEmpty())
+                semnatari << QString::fromLatin1(f) + QStringLiteral(" no record");
+            for (int i = 0; i < int(d.inregistrari.size()); ++i)
+                semnatari << QString::fromLatin1(f) + u' ' + d.Valoare(i, QStringLiteral("NREP")) + u'|' +
+                                 d.Valoare(i, QStringLiteral("PREP"));
+        }
+        for (const char* f : {"ca1_1234567.dbf", "ca2_1234567.dbf"})
+            semnatari << QString::fromLatin1(f) +
+                             (CitesteDbf(dir.filePath(QString::fromLatin1(f))).inregistrari.isEmpty()
+                                  ? QStringLiteral(" no record")
+                                  : QStringLiteral(" written"));
+        semnatari += anexe;
+        semnatari.removeDuplicates();
+        const QString scris = c.numeScris + u'|' + c.prenumeScris;
+        EXPECT_EQ(semnatari, (QStringList{QStringLiteral("1a_1012_1234567.dbf ") + scris,
+                                          QStringLiteral("1b_1012_1234567.dbf ") + scris,
+                                          QStringLiteral("ca1_1234567.dbf written"),
+                                          QStringLiteral("ca2_1234567.dbf written"), QStringLiteral("anexe ") + scris}))
+            << c.nume.toStdString();
+    }
+}
+
 TEST_F(SanatateEcran, WithoutUnrtfTheFilledCopyIsStillWritten)
 {
     QFile::remove(FisierContract(FelContract::Anexa2));

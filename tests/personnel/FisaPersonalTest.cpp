@@ -897,3 +897,81 @@ TEST_F(Fisa, EachKindOfLoginHiresChangesAndDeletesAsItsOwnRole)
     }, butoane);
     dm->Logat = false;
 }
+
+// A name of blanks only (of any kind) names nobody: every file refuses
+// him so ("campul NUME ...: lipseste"), so the card refuses him by the same
+// rule where it is typed, names the field, keeps the input for the clerk to
+// mend and writes nothing; so is a family name not typed at all. A first
+// name not typed yet is left for later, as before. A name with blanks at
+// its ends is a name, and is saved; a person saved with his first
+// dependant is judged the same, and his dependant goes with him.
+TEST_F(Fisa, ANameOfBlanksOnlyIsRefusedWhereItIsTyped)
+{
+    const QString refuz = QStringLiteral("Salariatul nu a fost salvat: campul %1 lipseste (este gol sau are doar spatii).");
+    const struct {
+        const char* ce;
+        QString nume, prenume;
+        QString mesaj;  // empty: saved
+    } cazuri[] = {
+        {"spaces", QStringLiteral("   "), QStringLiteral("ION"), refuz.arg(QStringLiteral("Nume"))},
+        {"nothing typed", QString(), QStringLiteral("ION"), refuz.arg(QStringLiteral("Nume"))},
+        {"a no-break and a thin space", QStringLiteral("\u00A0\u2009"), QStringLiteral("ION"),
+         refuz.arg(QStringLiteral("Nume"))},
+        {"a first name of a zero-width and an ideographic space", QStringLiteral("POPESCU"),
+         QStringLiteral("\u200B\u3000"), refuz.arg(QStringLiteral("Prenume"))},
+        {"blanks at the ends of a name", QStringLiteral(" POPESCU "), QStringLiteral("ION "), QString()},
+        // Not typed yet, as the card always let the clerk leave it.
+        {"no first name", QStringLiteral("POPESCUL"), QString(), QString()},
+    };
+    const QString inainte = Valoare("select count(*) from salarii0001.personal");
+    for (const auto& c : cazuri) {
+        mesaje = std::make_unique<MessageScript>();
+        bool inEditare = false;
+        PeSectie(fPersonal, 2, [&] {
+            TfPersonal* f = fisa();
+            Tasta(f->dbg, Qt::Key_Insert);
+            Scrie(f->DBEditNume, c.nume);
+            Scrie(Prenume(), c.prenume);
+            Scrie(f->DBEditCnp, CnpPopescu);
+            f->navigator->Salveaza();
+            inEditare = f->panel->isEnabled();
+            if (inEditare)
+                f->navigator->Renunta();
+        });
+        if (c.mesaj.isEmpty()) {
+            EXPECT_FALSE(inEditare) << c.ce;
+            EXPECT_EQ(Valoare("select count(*) from salarii0001.personal where nume = $1 and coalesce(prenume, '') = $2",
+                              {c.nume, c.prenume}),
+                      QStringLiteral("1"))
+                << c.ce;
+            continue;
+        }
+        EXPECT_TRUE(inEditare) << c.ce;
+        EXPECT_EQ(mesaje->Texts().value(0), c.mesaj) << c.ce;
+        EXPECT_EQ(Valoare("select count(*) from salarii0001.personal"), inainte) << c.ce;
+    }
+    // Saved with his first dependant: refused all the same, nothing written.
+    mesaje = std::make_unique<MessageScript>();
+    const QString persoane = Valoare("select count(*) from salarii0001.personal");
+    const QString coasigurati = Valoare("select count(*) from salarii0001.coasigurati");
+    PeSectie(
+        fPersonal, 2,
+        [&] {
+            TfPersonal* f = fisa();
+            Tasta(f->dbg, Qt::Key_Insert);
+            Scrie(f->DBEditNume, QStringLiteral(" \u00A0"));
+            Scrie(Prenume(), QStringLiteral("ION"));
+            Scrie(f->DBEditCnp, CnpAlbu);
+            f->AdaugaCoasiguratClick();
+            EXPECT_TRUE(f->panel->isEnabled());
+            f->navigator->Renunta();
+        },
+        [&](TForm& n) {
+            if (&n == fCoasigurati)
+                Coasigurat("POPESCU", "MARIA");
+        });
+    EXPECT_EQ(mesaje->Texts().value(0), refuz.arg(QStringLiteral("Nume")));
+    EXPECT_EQ(Valoare("select count(*) from salarii0001.personal"), persoane);
+    EXPECT_EQ(Valoare("select count(*) from salarii0001.coasigurati"), coasigurati)
+        << Valoare("select string_agg(c::text, ' / ') from salarii0001.coasigurati c").toStdString();
+}

@@ -9,6 +9,7 @@
 #include "components/uQuenorPreview.h"
 #include "platform/report/QuickRep.h"
 #include "shell/uextra_dm.h"
+#include "tests/platform_ui/UiTest.h"
 #include "tests/support/TestFiles.h"
 #include "timesheet/FerestrePrezenta.h"
 #include "timesheet/uAcord.h"
@@ -24,6 +25,10 @@
 #include <memory>
 
 using namespace timesheet;
+
+// The model's column of day d's hours (the grid's column 2d+1 less the row
+// indicator).
+inline int ore(int d) { return 2 * d; }
 
 class PrezentaDb : public PontajDb {
 protected:
@@ -45,6 +50,21 @@ protected:
         extra_dm->tPrezenta->Close();
         folder.reset();
         PontajDb::TearDown();
+    }
+
+    // The sheet of section 1 shown for real, `actiune` run once it is in
+    // front (uitest::WhenInFront); the window closes after it.
+    void PeGrilaReala(const std::function<void()>& actiune)
+    {
+        ASSERT_TRUE(dm->tSectii->Locate("id", {1}));
+        extra_dm->tPrezenta->Open();
+        extra_dm->tPrezenta->SetFilter(QStringLiteral("idsect = '1' and luna  = 10  and anul  = 2012"));
+        extra_dm->tPrezenta->SetFiltered(true);
+        uitest::WhenInFront(fPontajPrezenta, [&] {
+            actiune();
+            fPontajPrezenta->Close();
+        });
+        fPontajPrezenta->ShowModal();
     }
 
     // The attendance grid of a section as the settlement menu opens it,

@@ -21,8 +21,6 @@ using namespace timesheet;
 
 namespace {
 const QColor kAlbastru(0, 0, 255), kRosu(255, 0, 0);
-// The model's column of day d's hours (the grid's column 2d+1 less the row indicator).
-int ore(int d) { return 2 * d; }
 int cod(int d) { return 2 * d + 1; }
 }  // namespace
 

@@ -38,9 +38,6 @@ void ApasaTasta(int key)
     }
 }
 
-// The model's column of day d's hours.
-int ore(int d) { return 2 * d; }
-
 }  // namespace
 
 class RandulCelulei : public PrezentaDb {
@@ -64,21 +61,6 @@ protected:
                                              "order by p.idpers"))
             r.insert(l.value(0).toInt(), l.value(1));
         return r;
-    }
-
-    // The sheet of section 1 shown for real, `actiune` run once it is in
-    // front; the window closes after it.
-    void PeGrilaReala(const std::function<void()>& actiune)
-    {
-        ASSERT_TRUE(dm->tSectii->Locate("id", {1}));
-        extra_dm->tPrezenta->Open();
-        extra_dm->tPrezenta->SetFilter(QStringLiteral("idsect = '1' and luna  = 10  and anul  = 2012"));
-        extra_dm->tPrezenta->SetFiltered(true);
-        uitest::WhenInFront(fPontajPrezenta, [&] {
-            actiune();
-            fPontajPrezenta->Close();
-        });
-        fPontajPrezenta->ShowModal();
     }
 
     static GrilaPrezenta* grila() { return PontajPrezenta()->dbg1; }
