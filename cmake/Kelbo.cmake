@@ -14,9 +14,10 @@ function(kelbo_library name)
   endif()
 endfunction()
 
-# kelbo_test(<name> [DEPS <targets...>] [DATABASE] [ROLES] [EACH <filters...>] [SHARDS <n>])
+# kelbo_test(<name> [DEPS <targets...>] [DATABASE] [ROLES] [EACH <filters...>]
+#            [SPLIT <suite> <n> [<suite> <n>...]] [SHARDS <n>])
 # One test program per folder of tests/, registered as one CTest test, or as
-# several (EACH, SHARDS).
+# several (EACH, SPLIT, SHARDS).
 # DATABASE: the program needs the template database the fixture builds.
 # ROLES: the program runs this release's public script, which changes the
 # roles of the whole server that the older releases share (and names, in its
@@ -27,7 +28,7 @@ endfunction()
 # those roles is still there when a test reads it, and no two change one
 # role at once.
 function(kelbo_test name)
-  cmake_parse_arguments(ARG "DATABASE;ROLES" "SHARDS" "DEPS;EACH" ${ARGN})
+  cmake_parse_arguments(ARG "DATABASE;ROLES" "SHARDS" "DEPS;EACH;SPLIT" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${_sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kelbo_test_support GTest::gtest)
@@ -46,7 +47,41 @@ function(kelbo_test name)
       _kelbo_gtest_entry(${name}.${_filtru} ${name} --gtest_filter=${_filtru})
       list(APPEND _teste ${name}.${_filtru})
     endforeach()
-    list(JOIN ARG_EACH ":" _toate)
+  endif()
+  # SPLIT: a suite whose tests together take minutes, as <n> CTest tests
+  # of its own, each running every n-th of the suite's tests (Google
+  # Test's sharding of a filter naming the suite), but those EACH runs.
+  set(_apart ${ARG_EACH})
+  list(LENGTH ARG_SPLIT _perechi)
+  if(_perechi GREATER 0)
+    math(EXPR _impar "${_perechi} % 2")
+    if(NOT _impar EQUAL 0)
+      message(FATAL_ERROR "kelbo_test(${name}): SPLIT takes a suite and a number of parts")
+    endif()
+    set(_fara)
+    if(ARG_EACH)
+      list(JOIN ARG_EACH ":" _fara)
+      set(_fara "-${_fara}")
+    endif()
+    math(EXPR _ultima "${_perechi} - 1")
+    foreach(_k RANGE 0 ${_ultima} 2)
+      math(EXPR _kn "${_k} + 1")
+      list(GET ARG_SPLIT ${_k} _suita)
+      list(GET ARG_SPLIT ${_kn} _parti)
+      math(EXPR _ultimul "${_parti} - 1")
+      foreach(_i RANGE ${_ultimul})
+        math(EXPR _n "${_i} + 1")
+        set(_t ${name}.${_suita}.${_n}of${_parti})
+        _kelbo_gtest_entry(${_t} ${name} --gtest_filter=${_suita}.*${_fara})
+        set_property(TEST ${_t} APPEND PROPERTY ENVIRONMENT
+                     "GTEST_TOTAL_SHARDS=${_parti}" "GTEST_SHARD_INDEX=${_i}")
+        list(APPEND _teste ${_t})
+      endforeach()
+      list(APPEND _apart "${_suita}.*")
+    endforeach()
+  endif()
+  if(_apart)
+    list(JOIN _apart ":" _toate)
     set(_rest ${name}.rest)
     set(_rest_filter --gtest_filter=-${_toate})
   endif()
