@@ -386,46 +386,47 @@ TEST_F(OreLaPlata, EveryHourTypedIsPaidOnceAtItsOwnRateWhicheverWindowWroteIt)
         const char* foaie;
         // The month row: orelucrate, oresup1, oresup2, orenoapte, oresd, zileco.
         const char* luna;
-        // calcul_stat: the gross, the net and the insured hours (norma_somaj,
-        // declaration 112's A_6; A_7 is 168 less it).
+        // calcul_stat (the payroll sheet and the payslip): "Sal. lucrat"
+        // and "Suma suplim.", the gross, the net and the insured hours
+        // (norma_somaj, declaration 112's A_6; A_7 is 168 less it).
         const char* plata;
     };
     const std::vector<Caz> cazuri{
         // 21 days of 8: 168 within the norm, paid 2100 x 168 / 168 = 2100.
         // U = R(10.5) = 11, C = R(220.5) = 221, H = R(115.5) = 116,
         // I = 1752, D = 112.5 -> 120, Q = R(261.12) = 261, net 1491.
-        {"a plain month", {}, false, "168 0 0 0 0 0", "168 0 0 0 0 0", "2100 1491 168"},
+        {"a plain month", {}, false, "168 0 0 0 0 0", "168 0 0 0 0 0", "2100 0 2100 1491 168"},
         // 10 typed on Tuesday the 2nd: 8 within the norm and 2 overtime;
         // the days add to 170, within the norm 170 - 2 = 168. Overtime
         // R(2100 x 2 x 175 / 168 / 100) = R(43.75) = 44: G = 2144. U =
         // R(10.72) = 11, C = R(225.12) = 225, H = R(117.92) = 118, I = 1790,
         // D = 250 x 856 / 2000 = 107 -> 110, Q = R(268.8) = 269, net 1521.
-        {"10 hours in the grid", {{Ore, 2, "10"}}, true, "168 2 0 0 0 0", "168 2 0 0 0 0", "2144 1521 168"},
+        {"10 hours in the grid", {{Ore, 2, "10"}}, true, "168 2 0 0 0 0", "168 2 0 0 0 0", "2100 44 2144 1521 168"},
         // The same day split 8 + 2 "Ore suplimentare 1" in F12: the day
         // becomes 10, and the same row and pay.
         {"8 + 2 overtime in F12", {{F12, 2, {}, {8, 2, 0, 0, 0, 0, 0}}}, false, "168 2 0 0 0 0", "168 2 0 0 0 0",
-         "2144 1521 168"},
+         "2100 44 2144 1521 168"},
         // Thursday the 4th split 6 + 2 at night in F12: the day stays 8, all
         // of it within the norm (168); night R(2100 x 2 x 25 / 168 / 100) =
         // R(6.25) = 6: G = 2106. U = R(10.53) = 11, C = R(221.13) = 221, H =
         // R(115.83) = 116, I = 1758, D = 111.75 -> 120, Q = R(262.08) = 262,
         // net 1496.
         {"6 + 2 night in F12", {{F12, 4, {}, {6, 0, 0, 0, 2, 0, 0}}}, false, "168 0 0 2 0 0", "168 0 0 2 0 0",
-         "2106 1496 168"},
+         "2100 0 2106 1496 168"},
         // Saturday the 6th worked: coded LUC, 8 typed, and its 8 weekend
         // hours typed in "SD": within the norm 176, paid R(2100 x 176 /
         // 168) = 2200, weekend R(2100 x 8 x 50 / 168 / 100) = 50: G = 2250.
         // U = R(11.25) = 11, C = R(236.25) = 236, H = R(123.75) = 124, I =
         // 1879, D = 93.75 -> 100, Q = R(284.64) = 285, net 1594.
         {"a Saturday worked", {{Cod, 6, "LUC"}, {Ore, 6, "8"}, {OreSD, 0, "8"}}, false, "176 0 0 0 8 0",
-         "176 0 0 0 8 0", "2250 1594 176"},
+         "176 0 0 0 8 0", "2200 0 2250 1594 176"},
         // The holiday of the 10th worked: coded LUC, its 8 hours split in
         // F12 as "Ore suplimentare 2": within the norm 176 - 8 = 168, the
         // holiday's hours R(2100 x 8 x 200 / 168 / 100) = 200: G = 2300.
         // U = R(11.5) = 12, C = R(241.5) = 242, H = R(126.5) = 127, I =
         // 1919, D = 87.5 -> 90, Q = R(292.64) = 293, net 1626.
         {"the holiday worked", {{Cod, 10, "LUC"}, {F12, 10, {}, {0, 0, 8, 0, 0, 0, 0}}}, false, "168 0 8 0 0 0",
-         "168 0 8 0 0 0", "2300 1626 168"},
+         "168 0 8 0 0 0", "2100 200 2300 1626 168"},
         // Friday the 5th split 4 worked + 4 production stop in F12: the day
         // is its 4 hours worked, the split kept as saved (the stop is not
         // among the day's hours), within the norm 164, paid R(2100 x 164 /
@@ -433,20 +434,20 @@ TEST_F(OreLaPlata, EveryHourTypedIsPaidOnceAtItsOwnRateWhicheverWindowWroteIt)
         // row). U = R(10.25) = 10, C = R(215.25) = 215, H = R(112.75) = 113,
         // I = 1712, D = 118.75 -> 120, Q = R(254.72) = 255, net 1457.
         {"a production stop in F12", {{F12, 5, {}, {4, 0, 0, 0, 0, 0, 4}}}, false, "164 0 0 0 0 4", "164 0 0 0 0 0",
-         "2050 1457 164"},
+         "2050 0 2050 1457 164"},
         // 10 typed on the 2nd (8 and 2 overtime), then the day coded CO and
         // its hours typed 8: no split, no overtime; within the norm 20 days
         // of 8 = 160, paid R(2100 x 160 / 168) = 2000, a day of leave
         // 2100 / 21 = 100: G = 2100, net 1491 as the plain month.
         {"a day from LUC to CO", {{Ore, 2, "10"}, {Cod, 2, "CO"}, {Ore, 2, "8"}}, true, "160 0 0 0 0 0",
-         "160 0 0 0 0 1", "2100 1491 168"},
+         "160 0 0 0 0 1", "2000 0 2100 1491 168"},
         // 8 + 2 overtime in F12 on the 2nd, then 9 typed in the grid: split
         // again 8 and 1 overtime; the days add to 169, within the norm 168.
         // Overtime R(2100 x 175 / 168 / 100) = R(21.875) = 22: G = 2122.
         // U = R(10.61) = 11, C = R(222.81) = 223, H = R(116.71) = 117, I =
         // 1771, D = 109.75 -> 110, Q = R(265.76) = 266, net 1505.
         {"the grid after F12", {{F12, 2, {}, {8, 2, 0, 0, 0, 0, 0}}, {Ore, 2, "9"}}, true, "168 1 0 0 0 0",
-         "168 1 0 0 0 0", "2122 1505 168"},
+         "168 1 0 0 0 0", "2100 22 2122 1505 168"},
         // 10 in the grid on the 2nd (8 and 2 overtime), then F12 makes it 8
         // + 1 overtime + 1 at night: the day 10, within the norm 170 - 1 =
         // 169, paid R(2100 x 169 / 168) = R(2112.5) = 2113, overtime 22,
@@ -454,7 +455,7 @@ TEST_F(OreLaPlata, EveryHourTypedIsPaidOnceAtItsOwnRateWhicheverWindowWroteIt)
         // R(10.69) = 11, C = R(224.49) = 224, H = R(117.59) = 118, I = 1785,
         // D = 107.75 -> 110, Q = R(268) = 268, net 1517.
         {"F12 after the grid", {{Ore, 2, "10"}, {F12, 2, {}, {8, 1, 0, 0, 1, 0, 0}}}, true, "169 1 0 1 0 0",
-         "169 1 0 1 0 0", "2138 1517 169"},
+         "169 1 0 1 0 0", "2113 22 2138 1517 169"},
     };
     InitializeazaFoaie(1, false);
     // The split each F12 is to save, in the order the cases open it.
@@ -523,8 +524,8 @@ TEST_F(OreLaPlata, EveryHourTypedIsPaidOnceAtItsOwnRateWhicheverWindowWroteIt)
                        "zileco",
                        idpers),
                   QString::fromUtf8(c.luna));
-        EXPECT_EQ(Valoare(QStringLiteral("select salbrut || ' ' || salnet || ' ' || norma_somaj from "
-                                         "salarii0001.calcul_stat(-1, 10, 2012, %1, 0, 1)")
+        EXPECT_EQ(Valoare(QStringLiteral("select seflucrat || ' ' || sumaoresuplim || ' ' || salbrut || ' ' || salnet || "
+                                         "' ' || norma_somaj from salarii0001.calcul_stat(-1, 10, 2012, %1, 0, 1)")
                               .arg(idpers)),
                   QString::fromUtf8(c.plata));
     }
