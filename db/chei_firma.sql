@@ -88,7 +88,8 @@ AS $f$
     SELECT x.nl, x.co, x.st, x.cc, x.bo, x.leh, x.cfs,
            x.co + x.bo + x.leh + x.cc + coalesce(z.orenemotivate, 0) + x.nl + x.st + x.cfs,
            x.luc - coalesce(z.suplim1, 0) - coalesce(z.suplim2, 0),
-           x.luc - coalesce(z.suplim1, 0) - coalesce(z.suplim2, 0) + coalesce(z.noapte, 0) + coalesce(z.invoire_retribuita, 0) + coalesce(z.invoire_neretribuita, 0)
+           x.luc - coalesce(z.suplim1, 0) - coalesce(z.suplim2, 0)
+               + coalesce(z.noapte, 0) + coalesce(z.invoire_retribuita, 0) + coalesce(z.invoire_neretribuita, 0)
                + coalesce(z.suplim1, 0) + coalesce(z.stopproductie, 0) + coalesce(z.oresd, 0) + coalesce(z.suplim2, 0)
     FROM :schema.prezenta z
     CROSS JOIN LATERAL (
