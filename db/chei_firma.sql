@@ -72,10 +72,13 @@ $f$;
 -- take-back, foaie_din_defalcari), so that a total changes only when a day
 -- or an hour typed did: each kind of leave the hours of the days coded with
 -- it (LEH and MT maternity); the time within the norm the hours of the
--- days coded worked (LUC), whatever part of them a day's split calls
--- overtime; the time worked that with the night, time off, overtime,
--- production stop and weekend hours the row holds; the time not worked the
--- leave with the unexcused hours.
+-- days coded worked (LUC) less the overtime the row holds (suplim1,
+-- suplim2: the part of those days their splits call overtime, which the
+-- payroll pays whole at its own percent, so that no hour is paid twice),
+-- the night and weekend hours staying among them (the payroll pays those
+-- as a supplement of hours worked); the time worked that with the night,
+-- time off, overtime, production stop and weekend hours the row holds; the
+-- time not worked the leave with the unexcused hours.
 CREATE OR REPLACE FUNCTION :schema.totaluri_foaie(p_id integer)
     RETURNS TABLE (orenel integer, co integer, st integer, cc integer, bo integer, lehuzie integer, cfs integer,
                    total_nelucrate integer, total_lucrate_norma integer, total_lucrate integer)
@@ -84,8 +87,9 @@ CREATE OR REPLACE FUNCTION :schema.totaluri_foaie(p_id integer)
 AS $f$
     SELECT x.nl, x.co, x.st, x.cc, x.bo, x.leh, x.cfs,
            x.co + x.bo + x.leh + x.cc + coalesce(z.orenemotivate, 0) + x.nl + x.st + x.cfs,
-           x.luc,
-           x.luc + coalesce(z.noapte, 0) + coalesce(z.invoire_retribuita, 0) + coalesce(z.invoire_neretribuita, 0)
+           x.luc - coalesce(z.suplim1, 0) - coalesce(z.suplim2, 0),
+           x.luc - coalesce(z.suplim1, 0) - coalesce(z.suplim2, 0)
+               + coalesce(z.noapte, 0) + coalesce(z.invoire_retribuita, 0) + coalesce(z.invoire_neretribuita, 0)
                + coalesce(z.suplim1, 0) + coalesce(z.stopproductie, 0) + coalesce(z.oresd, 0) + coalesce(z.suplim2, 0)
     FROM :schema.prezenta z
     CROSS JOIN LATERAL (

@@ -282,3 +282,37 @@ SELECT count(*) FROM :schema.randuri_deoparte;
 -- the steps, made anew in a company before each step the server runs on it,
 -- come with this step to a company that had every step before.
 SELECT count(*) FROM :schema.chei_firma();
+
+--@pas 19
+-- The time within the norm of a sheet row is the hours of its days worked
+-- less the overtime its splits call so (totaluri_foaie), which the payroll
+-- pays whole at its own percent: the releases before counted an overtime
+-- hour within the norm too (the grid; the per-day editor counted its
+-- splits' time within the norm alone, night hours left out), so that the
+-- take-over paid it twice. The sheet of the month the company is in, the
+-- one still typed, is made again by the rule, where its days have splits
+-- (the sheet's own writers make them; the time clock's import, with its own
+-- hours within the norm, makes none). The sheets of the months closed stay
+-- as they were: the payroll took them over and paid them, and their month
+-- rows are not touched.
+-- The company's month is the server's record of it (public.scheme_salarii),
+-- which a company's script alone does not need.
+DO $$
+BEGIN
+    IF to_regclass('public.scheme_salarii') IS NULL THEN
+        RETURN;
+    END IF;
+    UPDATE ONLY :schema.prezenta f
+    SET orenel = t.orenel, co = t.co, st = t.st, cc = t.cc, bo = t.bo, lehuzie = t.lehuzie, cfs = t.cfs,
+        total_nelucrate = t.total_nelucrate, total_lucrate_norma = t.total_lucrate_norma,
+        total_lucrate = t.total_lucrate
+    FROM :schema.prezenta z
+    CROSS JOIN LATERAL :schema.totaluri_foaie(z.id) t
+    WHERE f.id = z.id
+      AND (z.anul, z.luna) = (SELECT s.anul, s.luna FROM public.scheme_salarii s WHERE s.nume = ':schema')
+      AND EXISTS (SELECT 1 FROM :schema.justificari j WHERE j.idpers = z.idpers)
+      AND (f.orenel, f.co, f.st, f.cc, f.bo, f.lehuzie, f.cfs, f.total_nelucrate, f.total_lucrate_norma,
+           f.total_lucrate)
+          IS DISTINCT FROM (t.orenel, t.co, t.st, t.cc, t.bo, t.lehuzie, t.cfs, t.total_nelucrate,
+                            t.total_lucrate_norma, t.total_lucrate);
+END $$;

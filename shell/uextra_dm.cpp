@@ -129,6 +129,29 @@ void Textra_dm::RecalculeazaPrezenta(int coloana, bool editarePeZi, bool& defalc
     const bool persoanaGasita = personal->Locate(QStringLiteral("id"), {idpers});
     const QString cheieZi = QStringLiteral("idpers;ziua");
 
+    // The hours the row holds from its splits (overtime, night, production
+    // stop, time off) are their sums, once a day's split changed: the time
+    // within the norm is the days' hours less that overtime.
+    const auto sumeleDefalcarilor = [&] {
+        q->Close();
+        q->SQL.SetText(QStringLiteral("select sum(lucr) as lucr, sum(suplim1) as suplim1, sum(suplim2) "
+                                      "as suplim2, sum(noapte) as noapte, sum(stp) as stp, sum(nem) "
+                                      "as nem, sum(ivr) as ivr     from %1justificari where idpers = "
+                                      ":idpers")
+                           .arg(dm->PrefixSchema));
+        q->ParamByName(QStringLiteral("idpers")).SetValue(idpers);
+        q->Open();
+        p->Edit();
+        extraSeteaza(p, "suplim1", extraInt(q, QStringLiteral("suplim1")));
+        extraSeteaza(p, "suplim2", extraInt(q, QStringLiteral("suplim2")));
+        extraSeteaza(p, "noapte", extraInt(q, QStringLiteral("noapte")));
+        extraSeteaza(p, "stopproductie", extraInt(q, QStringLiteral("stp")));
+        extraSeteaza(p, "invoire_neretribuita", extraInt(q, QStringLiteral("nem")));
+        extraSeteaza(p, "invoire_retribuita", extraInt(q, QStringLiteral("ivr")));
+        p->Post();
+        q->Close();
+    };
+
     // Day d shows its value in column 2d+1 and its code in column 2d+2.
     if (coloana % 2 == 1 && coloana >= 3 && coloana <= 63) {
         const int zi = (coloana - 1) / 2;
@@ -139,13 +162,17 @@ void Textra_dm::RecalculeazaPrezenta(int coloana, bool editarePeZi, bool& defalc
             PeRandulZilei(justificari, [&] {
                 despartita = false;
                 if (justificari->Locate(cheieZi, {idpers, zi})) {
-                    const int parti = extraInt(justificari, QStringLiteral("stp")) +
-                                      extraInt(justificari, QStringLiteral("lucr")) +
+                    const int parti = extraInt(justificari, QStringLiteral("lucr")) +
                                       extraInt(justificari, QStringLiteral("suplim1")) +
                                       extraInt(justificari, QStringLiteral("suplim2")) +
                                       extraInt(justificari, QStringLiteral("noapte"));
-                    // Without the person there is no daily norm to split by.
-                    if (parti != valoare && persoanaGasita) {
+                    const int stop = extraInt(justificari, QStringLiteral("stp"));
+                    // The day agrees with its split as the server judges it
+                    // (defalcare_potrivita): the per-day editor writes the
+                    // day without its production stop, the grid's split
+                    // with it. Without the person there is no daily norm
+                    // to split by.
+                    if (valoare != parti && valoare != parti + stop && persoanaGasita) {
                         const int norma = int(std::lround(personal->FieldByName(QStringLiteral("orepezi")).AsFloat()));
                         justificari->Edit();
                         extraSeteaza(justificari, "suplim2", 0);
@@ -171,34 +198,23 @@ void Textra_dm::RecalculeazaPrezenta(int coloana, bool editarePeZi, bool& defalc
             });
             if (despartita) {
                 defalcareModificata = true;
-                if (!editarePeZi) {
-                    q->Close();
-                    q->SQL.SetText(QStringLiteral("select sum(lucr) as lucr, sum(suplim1) as suplim1, sum(suplim2) "
-                                                  "as suplim2, sum(noapte) as noapte, sum(stp) as stp, sum(nem) "
-                                                  "as nem, sum(ivr) as ivr     from %1justificari where idpers = "
-                                                  ":idpers")
-                                       .arg(dm->PrefixSchema));
-                    q->ParamByName(QStringLiteral("idpers")).SetValue(idpers);
-                    q->Open();
-                    p->Edit();
-                    extraSeteaza(p, "suplim1", extraInt(q, QStringLiteral("suplim1")));
-                    extraSeteaza(p, "suplim2", extraInt(q, QStringLiteral("suplim2")));
-                    extraSeteaza(p, "noapte", extraInt(q, QStringLiteral("noapte")));
-                    extraSeteaza(p, "stopproductie", extraInt(q, QStringLiteral("stp")));
-                    extraSeteaza(p, "invoire_neretribuita", extraInt(q, QStringLiteral("nem")));
-                    extraSeteaza(p, "invoire_retribuita", extraInt(q, QStringLiteral("ivr")));
-                    p->Post();
-                    q->Close();
-                }
+                if (!editarePeZi)
+                    sumeleDefalcarilor();
             }
         }
     } else if (coloana % 2 == 0 && coloana >= 4 && coloana <= 64) {
-        // A day that is no longer worked keeps no split.
+        // A day that is no longer worked keeps no split, and its overtime
+        // leaves the row's: it is neither paid nor taken from the time
+        // within the norm.
         const int zi = (coloana - 2) / 2;
         const QString cod = p->FieldByName(QStringLiteral("causal_%1").arg(zi)).AsString().trimmed();
         if (cod != QLatin1String("LUC")) {
+            bool golita = false;
             PeRandulZilei(justificari, [&] {
+                golita = false;
                 if (justificari->Locate(cheieZi, {idpers, zi})) {
+                    for (const char* c : {"suplim1", "suplim2", "nem", "noapte", "ivr", "stp"})
+                        golita = golita || extraInt(justificari, QString::fromLatin1(c)) != 0;
                     justificari->Edit();
                 } else {
                     justificari->Append();
@@ -209,14 +225,16 @@ void Textra_dm::RecalculeazaPrezenta(int coloana, bool editarePeZi, bool& defalc
                     extraSeteaza(justificari, c, 0);
                 justificari->Post();
             });
+            if (golita && !editarePeZi)
+                sumeleDefalcarilor();
         }
     }
 
     // The row's totals by the one rule every writer of a row follows, the
     // server's (totaluri_foaie, db/chei_firma.sql): the leave by the codes
-    // of its days, the time within the norm the days coded worked, the time
-    // worked that with the hours the row holds. Read over the row as it was
-    // just saved.
+    // of its days, the time within the norm the days coded worked less the
+    // overtime the row holds, the time worked that with the hours the row
+    // holds. Read over the row as it was just saved.
     q->Close();
     q->SQL.SetText(QStringLiteral("select * from %1totaluri_foaie(:id)").arg(dm->PrefixSchema));
     q->ParamByName(QStringLiteral("id")).SetValue(extraInt(p, QStringLiteral("id")));

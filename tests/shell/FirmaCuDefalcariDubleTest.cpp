@@ -29,6 +29,65 @@ QString Defalcari(testsupport::PgConn& db, const QString& unde = QStringLiteral(
                          .arg(unde));
 }
 
+// The sheet of January 2012 as the month's preparation writes it (21
+// working days of 8 hours, the 2nd a holiday), within the norm and worked
+// 168: a row for each person `unde` chooses in each month of `luni`
+// ("(luna, anul), ..."), and the splits of the days worked, 8 within the
+// norm each, of the persons `cuDefalcari` chooses.
+void FoaiePregatita(testsupport::PgConn& db, const QString& unde, const QString& luni, const QString& cuDefalcari)
+{
+    db.exec("create temporary table if not exists zile as select d, case when extract(isodow from "
+            "make_date(2012, 1, d)) = 7 then 'D' when extract(isodow from make_date(2012, 1, d)) = 6 then 'S' when "
+            "d = 2 then 'SL' else 'LUC' end as cod from generate_series(1, 31) d;");
+    QStringList coloane, valori;
+    for (int d = 1; d <= 31; ++d) {
+        coloane << QStringLiteral("minute_%1, causal_%1").arg(d);
+        valori << QStringLiteral("(select case when cod = 'LUC' then 8 else 0 end from zile where d = %1), "
+                                 "(select cod from zile where d = %1)")
+                      .arg(d);
+    }
+    db.exec(QStringLiteral("insert into salarii0001.prezenta(idpers, idsect, nume, prenume, marca, luna, anul, %1, "
+                           "noapte, invoire_retribuita, invoire_neretribuita, suplim1, oresd, suplim2, orenel, "
+                           "orenemotivate, suplimneplatite, stopproductie, co, bo, lehuzie, cc, total_nelucrate, "
+                           "total_lucrate, total_lucrate_norma, gresit) select p.id, 1, p.nume, p.prenume, p.marca, "
+                           "l.luna, l.anul, %2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 168, 168, false from "
+                           "salarii0001.personal p, (values %3) l(luna, anul) where %4 order by l.anul, l.luna, "
+                           "p.nume, p.prenume, p.id;"
+                           "insert into salarii0001.justificari(idpers, ziua, lucr, suplim1, suplim2, nem, noapte, "
+                           "ivr, stp) select p.id, z.d, 8, 0, 0, 0, 0, 0, 0 from salarii0001.personal p, zile z "
+                           "where z.cod = 'LUC' and %5 order by p.id, z.d")
+                .arg(coloane.join(u','), valori.join(u','), luni, unde, cuDefalcari));
+}
+
+// Every person's sheet totals, and his time within the norm and worked by
+// the rule worked out over his days here: the hours of the days coded
+// worked less the overtime the row holds (suplim1, suplim2), then with the
+// night, time off, overtime, production stop and weekend hours; the rows
+// of the sheets `unde` takes, "person:norm/overtime/worked=norm/worked".
+QString TotaluriDupaRegula(testsupport::PgConn& db, const QString& unde = QStringLiteral("true"))
+{
+    QStringList luc;
+    for (int d = 1; d <= 31; ++d)
+        luc << QStringLiteral("case when causal_%1 = 'LUC' then coalesce(minute_%1, 0) else 0 end").arg(d);
+    return db.scalar(QStringLiteral("select string_agg(idpers || ':' || total_lucrate_norma || '/' || suplim1 || '/' || "
+                                    "total_lucrate || '=' || n || '/' || (n + noapte + invoire_retribuita + "
+                                    "invoire_neretribuita + suplim1 + stopproductie + oresd + suplim2), ' ' order by "
+                                    "idpers) from (select *, %1 - coalesce(suplim1, 0) - coalesce(suplim2, 0) as n "
+                                    "from salarii0001.prezenta where %2) x")
+                         .arg(luc.join(QStringLiteral(" + ")), unde));
+}
+
+// Whether each person's totals in `totaluri` (TotaluriDupaRegula) are those
+// of the rule.
+void DupaRegula(const QString& totaluri)
+{
+    EXPECT_FALSE(totaluri.isEmpty());
+    for (const QString& t : totaluri.split(u' '))
+        EXPECT_EQ(t.section(u'/', 0, 0).section(u':', 1) + u'/' + t.section(u'/', 2, 2).section(u'=', 0, 0),
+                  t.section(u'=', 1).section(u'/', 0, 0) + u'/' + t.section(u'=', 1).section(u'/', 1))
+            << t.toStdString();
+}
+
 }  // namespace
 
 // A database of the release without the key on a person's day (its company
@@ -43,7 +102,7 @@ protected:
         curata.baze << baza;
         // Its script, as this release's, holds the server's roles still
         // itself while it runs.
-        ASSERT_NO_THROW(baze_server::BazaDinScript(baza, baze_server::ScriptFaraCheiaZilei()));
+        ASSERT_NO_THROW(baze_server::BazaDinScript(baza, Script()));
         curata.RoluriDin(baza);
         db = std::make_unique<testsupport::PgConn>(baza);
     }
@@ -55,11 +114,15 @@ protected:
         ShellDb::TearDown();
     }
 
+    // The release's script, and the last step its companies had.
+    virtual QString Script() { return baze_server::ScriptFaraCheiaZilei(); }
+    virtual QString UltimulPas() { return QStringLiteral("15"); }
+
     // This release's script, as ./run.sh runs it at its next start; then
     // the program's users of each kind.
     void Converteste()
     {
-        EXPECT_EQ(db->scalar("select salarii0001.versiune_tabele()"), QStringLiteral("15"));
+        EXPECT_EQ(db->scalar("select salarii0001.versiune_tabele()"), UltimulPas());
         baze_server::RuleazaScriptul(baza, testsupport::DbScript(QStringLiteral("public.sql")));
         utilizatori = std::make_unique<UtilizatoriFeluri>(*db);
     }
@@ -191,27 +254,8 @@ protected:
         // its splits as the preparation wrote them.
         db->exec("insert into salarii0001.personal(id, nume, prenume, marca, idsectie, orepezi) "
                  "select 10 + n, 'NUME' || n, 'PRENUME' || n, n + 1, 1, 8 from generate_series(1, 199) n;"
-                 "update salarii0001.personal set orepezi = 8 where id = 1;"
-                 "create temporary table zile as select d, case when extract(isodow from make_date(2012, 1, d)) = 7 "
-                 "then 'D' when extract(isodow from make_date(2012, 1, d)) = 6 then 'S' when d = 2 then 'SL' else "
-                 "'LUC' end as cod from generate_series(1, 31) d;");
-        QStringList coloane, valori;
-        for (int d = 1; d <= 31; ++d) {
-            coloane << QStringLiteral("minute_%1, causal_%1").arg(d);
-            valori << QStringLiteral("(select case when cod = 'LUC' then 8 else 0 end from zile where d = %1), "
-                                     "(select cod from zile where d = %1)")
-                          .arg(d);
-        }
-        db->exec(QStringLiteral("insert into salarii0001.prezenta(idpers, idsect, nume, prenume, marca, luna, anul, %1, "
-                                "noapte, invoire_retribuita, invoire_neretribuita, suplim1, oresd, suplim2, orenel, "
-                                "orenemotivate, suplimneplatite, stopproductie, co, bo, lehuzie, cc, total_nelucrate, "
-                                "total_lucrate, total_lucrate_norma, gresit) select p.id, 1, p.nume, p.prenume, p.marca, "
-                                "1, 2012, %2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 168, 168, false from "
-                                "salarii0001.personal p order by p.nume, p.prenume, p.id;"
-                                "insert into salarii0001.justificari(idpers, ziua, lucr, suplim1, suplim2, nem, noapte, "
-                                "ivr, stp) select p.id, z.d, 8, 0, 0, 0, 0, 0, 0 from salarii0001.personal p, zile z "
-                                "where z.cod = 'LUC' order by p.id, z.d")
-                     .arg(coloane.join(u','), valori.join(u',')));
+                 "update salarii0001.personal set orepezi = 8 where id = 1;");
+        FoaiePregatita(*db, QStringLiteral("true"), QStringLiteral("(1, 2012)"), QStringLiteral("true"));
         deschide(dm->tPersonal);
         deschide(extra_dm->tPrezenta);
         // This release's sheet code reads a row's totals from the company's
@@ -247,21 +291,7 @@ protected:
         }
     }
 
-    // Every person's sheet totals, and his time within the norm and worked
-    // by the rule worked out over his days here: the hours of the days
-    // coded worked, then with the night, time off, overtime, production
-    // stop and weekend hours.
-    QString TotaluriTuturor()
-    {
-        QStringList luc;
-        for (int d = 1; d <= 31; ++d)
-            luc << QStringLiteral("case when causal_%1 = 'LUC' then coalesce(minute_%1, 0) else 0 end").arg(d);
-        return db->scalar(QStringLiteral("select string_agg(idpers || ':' || total_lucrate_norma || '/' || suplim1 || '/' || "
-                                         "total_lucrate || '=' || n || '/' || (n + noapte + invoire_retribuita + "
-                                         "invoire_neretribuita + suplim1 + stopproductie + oresd + suplim2), ' ' order by "
-                                         "idpers) from (select *, %1 as n from salarii0001.prezenta) x")
-                              .arg(luc.join(QStringLiteral(" + "))));
-    }
+    QString TotaluriTuturor() { return TotaluriDupaRegula(*db); }
 
     // The sheet's totals of a person.
     QString Totaluri(int idpers)
@@ -282,17 +312,13 @@ TEST_F(FoaieRetastata, TheSplitsTheClerkRetypedStayAndTheSheetsTotalsAgreeWithTh
     EXPECT_EQ(db->scalar("select minute_3 || ' ' || minute_4 || ' ' || minute_5 from salarii0001.prezenta "
                          "where idpers = 108"),
               QStringLiteral("7 6 9"));
-    // The sheet's grid wrote his totals from his days: within the norm 18
-    // days of 8, then 7, 6 and 9 (166); overtime the 5th's 1 (its split 8
-    // and 1 over the norm); worked both, 167. Every other sheet has its 21
-    // days of 8.
-    EXPECT_EQ(Totaluri(108), QStringLiteral("166 1 167"));
+    // The sheet's grid wrote his totals from his days: they add to 18 days
+    // of 8, then 7, 6 and 9 (166), of which the 5th's 1 is overtime (its
+    // split 8 and 1 over the norm): within the norm 165, worked 166. Every
+    // other sheet has its 21 days of 8.
+    EXPECT_EQ(Totaluri(108), QStringLiteral("165 1 166"));
     const QString inainte = TotaluriTuturor();
-    EXPECT_FALSE(inainte.isEmpty());
-    for (const QString& t : inainte.split(u' '))
-        EXPECT_EQ(t.section(u'/', 0, 0).section(u':', 1) + u'/' + t.section(u'/', 2, 2).section(u'=', 0, 0),
-                  t.section(u'=', 1).section(u'/', 0, 0) + u'/' + t.section(u'=', 1).section(u'/', 1))
-            << t.toStdString();
+    DupaRegula(inainte);
 
     const QStringList spus = AlegeCa(Administrator);
     // Each day's split that stayed, the one set aside and its number there,
@@ -326,11 +352,81 @@ TEST_F(FoaieRetastata, TheSplitsTheClerkRetypedStayAndTheSheetsTotalsAgreeWithTh
                        db->scalar("select id from salarii0001.justificari where idpers = 108 and ziua = 5")));
     // The splits that stay are those his sheet was written with: no total
     // changes, his or anybody's, and the step says none did.
-    EXPECT_EQ(Totaluri(108), QStringLiteral("166 1 167"));
+    EXPECT_EQ(Totaluri(108), QStringLiteral("165 1 166"));
     EXPECT_EQ(db->scalar("select sum(lucr) || ' ' || sum(suplim1) from salarii0001.justificari where idpers = 108"),
               QStringLiteral("165 1"));
     EXPECT_EQ(TotaluriTuturor(), inainte);
     EXPECT_EQ(db->scalar("select count(*) || ' ' || min(total_lucrate_norma) || ' ' || max(total_lucrate_norma) from "
                          "salarii0001.prezenta where idpers <> 108"),
               QStringLiteral("199 168 168"));
+}
+
+// A company of the release before (0a8c590; its sheet's code is the same
+// as 67c11e2's) in January 2012, 21 working days of 8 hours (the 2nd a
+// holiday), whose sheets that release's windows wrote: its grid counted
+// within the norm every hour of the days worked, overtime too; its per-day
+// editor the splits' time within the norm alone, night hours left out.
+// December's sheet, closed, was taken over and paid so.
+class FoaieDinainte : public BazaFaraCheiaZilei {
+protected:
+    QString Script() override { return baze_server::ScriptVersiuneaDinainte(); }
+    QString UltimulPas() override { return QStringLiteral("17"); }
+
+    void SetUp() override
+    {
+        BazaFaraCheiaZilei::SetUp();
+        db->exec("update public.scheme_salarii set luna = 1, anul = 2012 where nume = 'salarii0001';"
+                 "insert into salarii0001.personal(id, nume, prenume, marca, idsectie, orepezi) "
+                 "select n, 'NUME' || n, 'PRENUME' || n, n, 1, 8 from generate_series(2, 6) n");
+        // Every sheet of January and December as prepared (21 days of 8),
+        // the splits of January's days worked.
+        FoaiePregatita(*db, QStringLiteral("p.id between 2 and 6"), QStringLiteral("(1, 2012), (12, 2011)"),
+                       QStringLiteral("p.id between 2 and 5"));
+        // NUME2: 10 typed on the 3rd in the grid, split 8 and 2 overtime:
+        // within the norm 170 (the days), worked 172. NUME3: the 3rd split
+        // 8 + 2 overtime in the editor: within the norm its splits' 168,
+        // the day 10, worked 170. NUME4: the 4th split 6 + 2 at night in
+        // the editor: within the norm 166, worked 168. NUME5 as prepared.
+        // NUME6's sheet the time clock's import wrote, without splits: its
+        // 2 hours of overtime on the 3rd apart from its 168 within the norm.
+        // December: NUME2's 10 on the 3rd in the grid, 170 within the norm,
+        // taken over and paid so.
+        db->exec("update salarii0001.prezenta set minute_3 = 10, suplim1 = 2, total_lucrate_norma = 170, "
+                 "total_lucrate = 172 where idpers = 2;"
+                 "update salarii0001.justificari set suplim1 = 2 where idpers in (2, 3) and ziua = 3;"
+                 "update salarii0001.prezenta set minute_3 = 10, suplim1 = 2, total_lucrate = 170 where idpers = 3 "
+                 "and luna = 1;"
+                 "update salarii0001.justificari set lucr = 6, noapte = 2 where idpers = 4 and ziua = 4;"
+                 "update salarii0001.prezenta set noapte = 2, total_lucrate_norma = 166 where idpers = 4 "
+                 "and luna = 1;"
+                 "update salarii0001.prezenta set minute_3 = 10, suplim1 = 2, total_lucrate = 170 where idpers = 6 "
+                 "and luna = 1;"
+                 "insert into salarii0001.salarizare(idpers, luna, anul, tarifar, orelucrate, oresup1) values "
+                 "(2, 12, 2011, 1680, 170, 2)");
+        Converteste();
+    }
+};
+
+TEST_F(FoaieDinainte, TheOpenMonthsSheetsFollowTheRuleAndTheClosedMonthStaysAsPaid)
+{
+    const QString unde = QStringLiteral("luna = 1 and idpers between 2 and 5");
+    EXPECT_EQ(TotaluriDupaRegula(*db, unde), QStringLiteral("2:170/2/172=168/170 3:168/2/170=168/170 "
+                                                            "4:166/0/168=168/170 5:168/0/168=168/168"));
+    const char* const inchisa = "select md5(string_agg(x::text, ',' order by x::text)) from (select to_jsonb(p) x "
+                                "from salarii0001.prezenta p where luna = 12 or idpers = 6 union all select "
+                                "to_jsonb(s) from salarii0001.salarizare s) y";
+    const QString inainte = db->scalar(inchisa);
+
+    EXPECT_EQ(AlegeCa(Administrator), QStringList());
+    EXPECT_EQ(db->scalar("select salarii0001.versiune_tabele()"), QString::number(PasiFirma().last().numar));
+    // Within the norm the days worked less the overtime: NUME2 and NUME3
+    // 170 - 2 = 168, NUME4 the 4th's 8 hours with its night ones (168),
+    // worked that with the overtime and night hours (170).
+    const QString dupa = TotaluriDupaRegula(*db, unde);
+    EXPECT_EQ(dupa, QStringLiteral("2:168/2/170=168/170 3:168/2/170=168/170 4:168/0/170=168/170 "
+                                   "5:168/0/168=168/168"));
+    DupaRegula(dupa);
+    // December's sheet and every month row as they were paid; the time
+    // clock's sheet as its import wrote it.
+    EXPECT_EQ(db->scalar(inchisa), inainte);
 }

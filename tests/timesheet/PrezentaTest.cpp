@@ -16,6 +16,8 @@
 
 #include <QDir>
 #include <algorithm>
+#include <array>
+#include <deque>
 
 using namespace timesheet;
 
@@ -93,18 +95,18 @@ TEST_F(Prezenta, AFilledMonthWithItsSplitsGivesTheTotalsColoursAndTakeOver)
     EXPECT_EQ(Valoare("select lucr + suplim1 + noapte from salarii0001.justificari where idpers = 1 and ziua = 3"),
               QStringLiteral("0"));
     // Within the norm by the codes, whichever window wrote the row last (the
-    // per-day editor's 4th is 6 and 2 at night, 8 still): 22 days of 8 and
-    // the 2nd's 2 more, less the 3rd = 170; the total adds night and
-    // overtime: 174.
+    // per-day editor's 4th is 6 and 2 at night, 8 still): the days add to
+    // 22 of 8 and the 2nd's 2 more, less the 3rd = 170, of which the 2nd's
+    // 2 are overtime: 168; the total adds night and overtime: 172.
     EXPECT_EQ(Foaie("minute_2 || ' ' || causal_3 || ' ' || minute_4 || ' ' || total_lucrate_norma || ' ' || "
                     "noapte || ' ' || suplim1 || ' ' || co || ' ' || total_nelucrate || ' ' || total_lucrate", 1),
-              QStringLiteral("10 CO 8 170 2 2 8 8 174"));
+              QStringLiteral("10 CO 8 168 2 2 8 8 172"));
 
     // The take-over into the month rows.
     mesaje->Answer(mrYes);
     PeGrila(1, [&] { Tasta(Qt::Key_F11, 1, 3); }, Meniu([] { MeniuPrezenta()->PreiaClick(); }));
     EXPECT_EQ(Luna("orelucrate || ' ' || orenoapte || ' ' || oresup1 || ' ' || zileco || ' ' || orelucrate_regie", 1),
-              QStringLiteral("170 2 2 1 170"));
+              QStringLiteral("168 2 2 1 168"));
     EXPECT_EQ(Luna("orelucrate || ' ' || zileco", 2), QStringLiteral("176 0"));
     EXPECT_EQ(Luna("orelucrate", 3), QStringLiteral("0"));  // another section
 }
@@ -324,6 +326,209 @@ TEST_F(Prezenta, TheFilledSheetPrintsCodesAndHoursAndTheSickLeaveAnomaliesCompar
     EXPECT_EQ(pagini.front().ItemNamed(QStringLiteral("zile_pontaj"))->Text, QStringLiteral("3"));
 }
 
+// From the hours a clerk types on the sheet to the amount paid: each case a
+// person of section 1 (ids 11 to 20, one a case) on a tariff of 2100 lei, his sheet prepared filled
+// (21 working days of 8 hours: the holidays of the 10th and, here, the
+// 31st are not worked; N = 21 x 8 = 168 hours, 12.5 lei an hour), his days
+// typed through the real window (the grid's cell and Enter, or F12's
+// per-day editor and "De acord", "recalculeaza totaluri" ticked), then the
+// menu's "Preia prezenta in pontaj" and calcul_stat. Every hour is paid
+// once at its own rate: within the norm at the tariff's hour, overtime
+// whole at 175 % ("Ore suplimentare 1") or 200 % ("Ore suplimentare 2"),
+// night (25 %) and weekend (50 %) hours as a supplement of hours already
+// within the norm.
+//
+// The net of a gross G (0.5 % unemployment, 10.5 % pension, 5.5 % health,
+// 16 % tax, R the rounding to whole lei): U = R(G x 0.005), C = R(G x
+// 0.105), H = R(G x 0.055), I = G - U - C - H, the deduction D = 250 x
+// (3000 - G) / 2000 raised to the next leu and then the next 10 lei, tax
+// Q = R((I - D) x 0.16), net I - Q.
+class OreLaPlata : public Prezenta {
+protected:
+    void SetUp() override
+    {
+        Prezenta::SetUp();
+        pg->exec("insert into public.sarbatori(data, sarbatoare) values ('2012-10-31', true) "
+                 "on conflict (data) do update set sarbatoare = true;"
+                 "update salarii0001.parametri set procentoresup1 = 175, procentoresup2 = 200, procentoranoapte = 25, "
+                 "procentoresd = 50, procentorastop = 75, valoareorastop = 0 where luna = 10 and anul = 2012;"
+                 "insert into salarii0001.personal(id, nume, prenume, marca, idsectie, orepezi, orenormale, "
+                 "platestesomaj, platestecas, platestecass, platesteimpozit, arefunctiedebaza, pensionar, handicapat, "
+                 "norma_inegala, inacord, bonus_dublu) select 10 + n, 'CAZ' || n, 'ION', (100 + n)::text, 1, 8, 8, "
+                 "true, true, true, true, true, false, false, false, false, false from generate_series(1, 10) n;"
+                 "insert into salarii0001.salarizare(idpers, luna, anul, tarifar) select 10 + n, 10, 2012, 2100 "
+                 "from generate_series(1, 10) n");
+        Reciteste({dm->tPersonal, dm->tSalarizare, dm->tParametrii});
+        dm->tParametrii->Locate("luna;anul", {10, 2012});
+    }
+
+    // What the clerk does on his row: a day's hours or code typed in the
+    // grid, the weekend hours typed in the grid's "SD", or a day's split
+    // through F12 (lucr, suplim1, suplim2, nem, noapte, ivr, stp).
+    enum Fel { Ore, Cod, OreSD, F12 };
+    struct Pas {
+        Fel fel;
+        int zi;
+        QString valoare;
+        std::array<int, 7> parti{};
+    };
+};
+
+TEST_F(OreLaPlata, EveryHourTypedIsPaidOnceAtItsOwnRateWhicheverWindowWroteIt)
+{
+    struct Caz {
+        const char* ce;
+        std::vector<Pas> pasi;
+        bool despartita;  // the grid says it split the day again
+        // The sheet: within the norm, overtime 1 and 2, night, weekend, stop.
+        const char* foaie;
+        // The month row: orelucrate, oresup1, oresup2, orenoapte, oresd, zileco.
+        const char* luna;
+        // calcul_stat (the payroll sheet and the payslip): "Sal. lucrat"
+        // and "Suma suplim.", the gross, the net and the insured hours
+        // (norma_somaj, declaration 112's A_6; A_7 is 168 less it).
+        const char* plata;
+    };
+    const std::vector<Caz> cazuri{
+        // 21 days of 8: 168 within the norm, paid 2100 x 168 / 168 = 2100.
+        // U = R(10.5) = 11, C = R(220.5) = 221, H = R(115.5) = 116,
+        // I = 1752, D = 112.5 -> 120, Q = R(261.12) = 261, net 1491.
+        {"a plain month", {}, false, "168 0 0 0 0 0", "168 0 0 0 0 0", "2100 0 2100 1491 168"},
+        // 10 typed on Tuesday the 2nd: 8 within the norm and 2 overtime;
+        // the days add to 170, within the norm 170 - 2 = 168. Overtime
+        // R(2100 x 2 x 175 / 168 / 100) = R(43.75) = 44: G = 2144. U =
+        // R(10.72) = 11, C = R(225.12) = 225, H = R(117.92) = 118, I = 1790,
+        // D = 250 x 856 / 2000 = 107 -> 110, Q = R(268.8) = 269, net 1521.
+        {"10 hours in the grid", {{Ore, 2, "10"}}, true, "168 2 0 0 0 0", "168 2 0 0 0 0", "2100 44 2144 1521 168"},
+        // The same day split 8 + 2 "Ore suplimentare 1" in F12: the day
+        // becomes 10, and the same row and pay.
+        {"8 + 2 overtime in F12", {{F12, 2, {}, {8, 2, 0, 0, 0, 0, 0}}}, false, "168 2 0 0 0 0", "168 2 0 0 0 0",
+         "2100 44 2144 1521 168"},
+        // Thursday the 4th split 6 + 2 at night in F12: the day stays 8, all
+        // of it within the norm (168); night R(2100 x 2 x 25 / 168 / 100) =
+        // R(6.25) = 6: G = 2106. U = R(10.53) = 11, C = R(221.13) = 221, H =
+        // R(115.83) = 116, I = 1758, D = 111.75 -> 120, Q = R(262.08) = 262,
+        // net 1496.
+        {"6 + 2 night in F12", {{F12, 4, {}, {6, 0, 0, 0, 2, 0, 0}}}, false, "168 0 0 2 0 0", "168 0 0 2 0 0",
+         "2100 0 2106 1496 168"},
+        // Saturday the 6th worked: coded LUC, 8 typed, and its 8 weekend
+        // hours typed in "SD": within the norm 176, paid R(2100 x 176 /
+        // 168) = 2200, weekend R(2100 x 8 x 50 / 168 / 100) = 50: G = 2250.
+        // U = R(11.25) = 11, C = R(236.25) = 236, H = R(123.75) = 124, I =
+        // 1879, D = 93.75 -> 100, Q = R(284.64) = 285, net 1594.
+        {"a Saturday worked", {{Cod, 6, "LUC"}, {Ore, 6, "8"}, {OreSD, 0, "8"}}, false, "176 0 0 0 8 0",
+         "176 0 0 0 8 0", "2200 0 2250 1594 176"},
+        // The holiday of the 10th worked: coded LUC, its 8 hours split in
+        // F12 as "Ore suplimentare 2": within the norm 176 - 8 = 168, the
+        // holiday's hours R(2100 x 8 x 200 / 168 / 100) = 200: G = 2300.
+        // U = R(11.5) = 12, C = R(241.5) = 242, H = R(126.5) = 127, I =
+        // 1919, D = 87.5 -> 90, Q = R(292.64) = 293, net 1626.
+        {"the holiday worked", {{Cod, 10, "LUC"}, {F12, 10, {}, {0, 0, 8, 0, 0, 0, 0}}}, false, "168 0 8 0 0 0",
+         "168 0 8 0 0 0", "2100 200 2300 1626 168"},
+        // Friday the 5th split 4 worked + 4 production stop in F12: the day
+        // is its 4 hours worked, the split kept as saved (the stop is not
+        // among the day's hours), within the norm 164, paid R(2100 x 164 /
+        // 168) = 2050 (the take-over writes no stop hours into the month
+        // row). U = R(10.25) = 10, C = R(215.25) = 215, H = R(112.75) = 113,
+        // I = 1712, D = 118.75 -> 120, Q = R(254.72) = 255, net 1457.
+        {"a production stop in F12", {{F12, 5, {}, {4, 0, 0, 0, 0, 0, 4}}}, false, "164 0 0 0 0 4", "164 0 0 0 0 0",
+         "2050 0 2050 1457 164"},
+        // 10 typed on the 2nd (8 and 2 overtime), then the day coded CO and
+        // its hours typed 8: no split, no overtime; within the norm 20 days
+        // of 8 = 160, paid R(2100 x 160 / 168) = 2000, a day of leave
+        // 2100 / 21 = 100: G = 2100, net 1491 as the plain month.
+        {"a day from LUC to CO", {{Ore, 2, "10"}, {Cod, 2, "CO"}, {Ore, 2, "8"}}, true, "160 0 0 0 0 0",
+         "160 0 0 0 0 1", "2000 0 2100 1491 168"},
+        // 8 + 2 overtime in F12 on the 2nd, then 9 typed in the grid: split
+        // again 8 and 1 overtime; the days add to 169, within the norm 168.
+        // Overtime R(2100 x 175 / 168 / 100) = R(21.875) = 22: G = 2122.
+        // U = R(10.61) = 11, C = R(222.81) = 223, H = R(116.71) = 117, I =
+        // 1771, D = 109.75 -> 110, Q = R(265.76) = 266, net 1505.
+        {"the grid after F12", {{F12, 2, {}, {8, 2, 0, 0, 0, 0, 0}}, {Ore, 2, "9"}}, true, "168 1 0 0 0 0",
+         "168 1 0 0 0 0", "2100 22 2122 1505 168"},
+        // 10 in the grid on the 2nd (8 and 2 overtime), then F12 makes it 8
+        // + 1 overtime + 1 at night: the day 10, within the norm 170 - 1 =
+        // 169, paid R(2100 x 169 / 168) = R(2112.5) = 2113, overtime 22,
+        // night R(2100 x 25 / 168 / 100) = R(3.125) = 3: G = 2138. U =
+        // R(10.69) = 11, C = R(224.49) = 224, H = R(117.59) = 118, I = 1785,
+        // D = 107.75 -> 110, Q = R(268) = 268, net 1517.
+        {"F12 after the grid", {{Ore, 2, "10"}, {F12, 2, {}, {8, 1, 0, 0, 1, 0, 0}}}, true, "169 1 0 1 0 0",
+         "169 1 0 1 0 0", "2113 22 2138 1517 169"},
+    };
+    InitializeazaFoaie(1, false);
+    // The split each F12 is to save, in the order the cases open it.
+    std::deque<std::array<int, 7>> defalcari;
+    std::vector<qsizetype> mesajeInainte;
+    PeGrila(1, [&] {
+        grila()->RecalculeazaTotaluri->setChecked(true);
+        for (size_t i = 0; i < cazuri.size(); ++i) {
+            const int idpers = 11 + int(i);
+            mesajeInainte.push_back(qsizetype(mesaje->Log().size()));
+            for (const Pas& p : cazuri[i].pasi) {
+                switch (p.fel) {
+                case Ore: Scrie(idpers, 2 * p.zi + 1, p.valoare); break;
+                case Cod: Scrie(idpers, 2 * p.zi + 2, p.valoare); break;
+                case OreSD: Scrie(idpers, 71, p.valoare); break;
+                case F12:
+                    defalcari.push_back(p.parti);
+                    Tasta(Qt::Key_F12, idpers, 2 * p.zi + 1);
+                    break;
+                }
+            }
+        }
+        mesajeInainte.push_back(qsizetype(mesaje->Log().size()));
+    }, [&](TForm& f) {
+        ASSERT_EQ(&f, fJustificare);
+        ASSERT_FALSE(defalcari.empty());
+        auto* j = Justificare();
+        for (size_t c = 0; c < 7; ++c)
+            j->Campuri[c]->setText(QString::number(defalcari.front()[c]));
+        defalcari.pop_front();
+        j->DeAcord->click();
+    });
+    EXPECT_TRUE(defalcari.empty());
+
+    mesaje->Answer(mrYes);
+    PeGrila(1, [&] { Tasta(Qt::Key_F11, 1, 3); }, Meniu([] { MeniuPrezenta()->PreiaClick(); }));
+
+    // The anomaly view: a row whose time within the norm, time off and time
+    // not worked do not come to the month's 168 hours (every total here
+    // adds up): the Saturday worked (176), the production stop (164) and
+    // the day with a night hour within the norm (169); ALBU and BALAN, as
+    // prepared, and every other case come to 168.
+    QList<int> anomalii;
+    for (const char* ce : {"a Saturday worked", "a production stop in F12", "F12 after the grid"})
+        for (size_t i = 0; i < cazuri.size(); ++i)
+            if (QLatin1String(cazuri[i].ce) == QLatin1String(ce))
+                anomalii << Valoare(QStringLiteral("select id from salarii0001.prezenta where idpers = %1")
+                                        .arg(11 + int(i)))
+                                .toInt();
+    std::sort(anomalii.begin(), anomalii.end());
+    EXPECT_EQ(RanduriAnomalii(1, false, 21), anomalii);
+
+    for (size_t i = 0; i < cazuri.size(); ++i) {
+        const Caz& c = cazuri[i];
+        const int idpers = 11 + int(i);
+        SCOPED_TRACE(c.ce);
+        bool spus = false;
+        for (qsizetype m = mesajeInainte[i]; m < mesajeInainte[i + 1]; ++m)
+            spus = spus || mesaje->Log()[size_t(m)].text == QStringLiteral("S-a modificat automat defalcarea pe zi!");
+        EXPECT_EQ(spus, c.despartita);
+        EXPECT_EQ(Foaie("total_lucrate_norma || ' ' || suplim1 || ' ' || suplim2 || ' ' || noapte || ' ' || oresd || "
+                        "' ' || stopproductie",
+                        idpers),
+                  QString::fromUtf8(c.foaie));
+        EXPECT_EQ(Luna("orelucrate || ' ' || oresup1 || ' ' || oresup2 || ' ' || orenoapte || ' ' || oresd || ' ' || "
+                       "zileco",
+                       idpers),
+                  QString::fromUtf8(c.luna));
+        EXPECT_EQ(Valoare(QStringLiteral("select seflucrat || ' ' || sumaoresuplim || ' ' || salbrut || ' ' || salnet || "
+                                         "' ' || norma_somaj from salarii0001.calcul_stat(-1, 10, 2012, %1, 0, 1)")
+                              .arg(idpers)),
+                  QString::fromUtf8(c.plata));
+    }
+}
+
 // One split per person and day, whichever workstation writes it. This
 // workstation read the splits (dm's table, read once) before another one
 // wrote the day's row: the other's row is the one split, never a second
@@ -375,8 +580,9 @@ TEST_F(DefalcareZilei, ADayTypedAfterAnotherWorkstationPreparedTheSheetSplitsThe
     EXPECT_EQ(Zi(1, 2), QStringLiteral("1:8/2/0"));
     EXPECT_TRUE(mesaje->Shown(QStringLiteral("S-a modificat automat defalcarea pe zi!")));
     // Worked by the codes: 22 prepared days (23 weekdays less the holiday of
-    // the 10th), 21 of 8 and the 2nd's 10 = 178; overtime the 2nd's 2.
-    EXPECT_EQ(Foaie("total_lucrate_norma || ' ' || suplim1", 1), QStringLiteral("178 2"));
+    // the 10th), 21 of 8 and the 2nd's 10 = 178, less the 2nd's 2 overtime:
+    // 176 within the norm.
+    EXPECT_EQ(Foaie("total_lucrate_norma || ' ' || suplim1", 1), QStringLiteral("176 2"));
 }
 
 // Another workstation's grid wrote Saturday the 6th (4 hours worked) after
@@ -455,7 +661,8 @@ TEST_F(DefalcareZilei, ThePerDayEditorWorksOnTheOtherWorkstationsRow)
 // the sheet (foaie_din_defalcari, what the upgrade step, a restore and the
 // take-back do with a split they keep or take back): the sheet's row is the
 // same either way, every column of it: the day its split's 9 hours, within
-// the norm the days worked, 21 of 8 and the 9 (177), overtime 3, worked 180.
+// the norm the days worked, 21 of 8 and the 9 (177), less the 3 overtime
+// (174), worked 177.
 TEST_F(DefalcareZilei, ASplitKeptByTheServerLeavesTheSheetAsThePerDayEditorDoes)
 {
     const char* const rand = "select (to_jsonb(p) - 'id')::text from salarii0001.prezenta p where idpers = 1";
@@ -473,7 +680,7 @@ TEST_F(DefalcareZilei, ASplitKeptByTheServerLeavesTheSheetAsThePerDayEditorDoes)
     });
     EXPECT_EQ(Zi(1, 2), QStringLiteral("1:6/3/0"));
     EXPECT_EQ(Foaie("minute_2 || ' ' || total_lucrate_norma || ' ' || suplim1 || ' ' || total_lucrate", 1),
-              QStringLiteral("9 177 3 180"));
+              QStringLiteral("9 174 3 177"));
     const QString editorul = Valoare(rand);
 
     extra_dm->tPrezenta->Close();
@@ -537,7 +744,7 @@ TEST_F(DefalcareZilei, ADaySplitMeanwhileOnAnotherWorkstationIsSaidByTheWindowAn
     // the norm is still the days worked, 176, with 2 at night: 178 (the
     // grid's rule, whichever window writes the row); dropped, the row stays as
     // prepared. Typed 10 in the grid: 21 x 8 and the 2nd's 10 = 178 by the
-    // codes, the split 8 and 2 overtime: 180.
+    // codes, the split 8 and 2 overtime: 176 within the norm, 178 worked.
     const Caz cazuri[] = {
         {"editorul zilei, De acord", [] { Tasta(Qt::Key_F12, 1, 5); }, editor(true), editorul,
          QStringLiteral("1:6/0/2"), QStringLiteral("176 0 2 178")},
@@ -546,7 +753,7 @@ TEST_F(DefalcareZilei, ADaySplitMeanwhileOnAnotherWorkstationIsSaidByTheWindowAn
         {"grila, orele zilei", [&] {
              pg->exec(schimbare);
              Scrie(1, 5, QStringLiteral("10"));
-         }, {}, grilaSpune, QStringLiteral("1:8/2/0"), QStringLiteral("178 2 0 180")},
+         }, {}, grilaSpune, QStringLiteral("1:8/2/0"), QStringLiteral("176 2 0 178")},
     };
     for (const Caz& c : cazuri) {
         SCOPED_TRACE(c.ce);
@@ -682,9 +889,9 @@ TEST_F(DefalcareZilei, AnOlderCompanyGetsTheKeyAtOnceKeepingTheSplitThatMatchesT
     EXPECT_EQ(indecsi(), QStringLiteral("justificari_idpers_ziua_key"));
     EXPECT_EQ(Zi(1, 2), QStringLiteral("1:10/2/0"));
     EXPECT_EQ(Zi(2, 5), QStringLiteral("1:8/0/0"));
-    // Within the norm the day worked, 12, by the sheet's rule; overtime the
-    // split's 2: worked 14.
-    EXPECT_EQ(Foaie("total_lucrate_norma || ' ' || suplim1 || ' ' || total_lucrate", 1), QStringLiteral("12 2 14"));
+    // Within the norm the day worked, 12, less the split's 2 overtime, by
+    // the sheet's rule: 10; worked 12.
+    EXPECT_EQ(Foaie("total_lucrate_norma || ' ' || suplim1 || ' ' || total_lucrate", 1), QStringLiteral("10 2 12"));
     EXPECT_EQ(Valoare("select tabela || ' ' || (rand ->> 'lucr') from salarii0001.randuri_deoparte"),
               QStringLiteral("justificari 8"));
     EXPECT_THROW(pg->exec("insert into salarii0001.justificari(idpers, ziua, lucr) values (1, 2, 10)"),
