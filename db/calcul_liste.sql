@@ -7,29 +7,15 @@
 
 -- The numbers of the month's meal-ticket series (those written in digits):
 -- of the tickets on the month's rows, and of those set aside in
--- randuri_deoparte (by a key, with their month row or alone), whose month
--- row is the month's, set aside too or not. A series set aside is still
--- held: the row that holds it may be taken back (ia_inapoi_rand), and the
--- series is then the month's again. (In PL/pgSQL: a company whose steps
--- have not yet made randuri_deoparte takes these functions all the same.)
+-- randuri_deoparte whose month row is the month's, set aside too or not
+-- (public.tichete_luna, the rule the check of every write of a series
+-- follows too). A series set aside is still held: the row that holds it may
+-- be taken back (ia_inapoi_rand), and the series is then the month's again.
 CREATE OR REPLACE FUNCTION :schema.serii_tichete_luna(p_luna integer, p_anul integer)
 RETURNS TABLE (serie bigint)
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
-    RETURN QUERY
-    SELECT t.serie::bigint
-    FROM :schema.tichete t
-    JOIN :schema.salarizare s ON s.id = t.idsalarizare
-    WHERE s.luna = p_luna AND s.anul = p_anul AND t.serie ~ '^[0-9]{1,18}$'
-    UNION
-    SELECT (d.rand ->> 'serie')::bigint
-    FROM :schema.randuri_deoparte d
-    WHERE d.tabela = 'tichete' AND d.rand ->> 'serie' ~ '^[0-9]{1,18}$'
-      AND (EXISTS (SELECT 1 FROM :schema.salarizare s
-                   WHERE s.id = (d.rand ->> 'idsalarizare')::integer AND s.luna = p_luna AND s.anul = p_anul)
-           OR EXISTS (SELECT 1 FROM :schema.randuri_deoparte x
-                      WHERE x.tabela = 'salarizare' AND x.rand -> 'id' = d.rand -> 'idsalarizare'
-                        AND x.rand -> 'luna' = to_jsonb(p_luna) AND x.rand -> 'anul' = to_jsonb(p_anul)));
+    RETURN QUERY SELECT DISTINCT x.serie FROM public.tichete_luna(':schema', p_luna, p_anul) x;
 END
 $$;
 

@@ -336,6 +336,139 @@ BEGIN
 END
 $f$;
 
+-- The meal tickets of the company `p_schema`'s month, each with who holds
+-- it: those on the month's rows, and those set aside in randuri_deoparte
+-- (by a key, with their month row or alone) whose month row is the
+-- month's, set aside too or not (`deoparte`: its number there). A series
+-- set aside is still held: the row that holds it may be taken back
+-- (ia_inapoi_rand), and the series is then the month's again. Only the
+-- series written in digits, each by its number (0007001 is 7001). With the
+-- caller's rights (every user reads a company); a company whose steps have
+-- not made randuri_deoparte yet has nothing set aside.
+CREATE OR REPLACE FUNCTION public.tichete_luna(p_schema text, p_luna integer, p_anul integer)
+    RETURNS TABLE (serie bigint, id integer, idsalarizare integer, idpers integer, deoparte integer)
+    LANGUAGE plpgsql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    RETURN QUERY EXECUTE format(
+        'SELECT t.serie::bigint, t.id, t.idsalarizare, s.idpers, NULL::integer '
+        'FROM %1$I.tichete t JOIN %1$I.salarizare s ON s.id = t.idsalarizare '
+        'WHERE s.luna = $1 AND s.anul = $2 AND t.serie ~ ''^[0-9]{1,18}$''', p_schema)
+        USING p_luna, p_anul;
+    IF to_regclass(quote_ident(p_schema) || '.randuri_deoparte') IS NOT NULL THEN
+        RETURN QUERY EXECUTE format(
+            'SELECT (d.rand ->> ''serie'')::bigint, (d.rand ->> ''id'')::integer, '
+            '       (d.rand ->> ''idsalarizare'')::integer, coalesce(s.idpers, (x.rand ->> ''idpers'')::integer), d.id '
+            'FROM %1$I.randuri_deoparte d '
+            'LEFT JOIN %1$I.salarizare s ON s.id = (d.rand ->> ''idsalarizare'')::integer '
+            '                              AND s.luna = $1 AND s.anul = $2 '
+            'LEFT JOIN LATERAL (SELECT x.rand FROM %1$I.randuri_deoparte x '
+            '                   WHERE x.tabela = ''salarizare'' AND x.rand -> ''id'' = d.rand -> ''idsalarizare'' '
+            '                     AND x.rand -> ''luna'' = to_jsonb($1) AND x.rand -> ''anul'' = to_jsonb($2) '
+            '                   ORDER BY x.id DESC LIMIT 1) x ON s.id IS NULL '
+            'WHERE d.tabela = ''tichete'' AND d.rand ->> ''serie'' ~ ''^[0-9]{1,18}$'' '
+            '  AND d.rand ->> ''idsalarizare'' ~ ''^[0-9]{1,9}$'' AND (s.id IS NOT NULL OR x.rand IS NOT NULL)',
+            p_schema)
+            USING p_luna, p_anul;
+    END IF;
+END
+$f$;
+
+-- After a statement that writes meal tickets (a series typed, generated for
+-- one row or for many, taken back with its month row): a series is one
+-- person's in a month. A series written in digits that another ticket of
+-- the month holds, or that one set aside with another person's month row
+-- holds (tichete_luna; a ticket set aside with the same person's other
+-- month row is its twin, one of the two comes back only in place of the
+-- other), refuses the statement whole, each series named with who holds
+-- it. The month's tickets are checked one statement at a time, under the
+-- payroll's lock of the month's tickets that the generations take
+-- (blocheaza_lucrare): of two workstations writing at once, the second
+-- waits for the first and then finds its series.
+CREATE OR REPLACE FUNCTION public.paza_serii_tichete()
+    RETURNS trigger
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    -- The month rows of the tickets written with a new series or on
+    -- another month row, the ticket's number when it is one.
+    scrise CONSTANT text := format(
+        'SELECT n.id, n.serie, CASE WHEN n.serie ~ ''^[0-9]{1,18}$'' THEN n.serie::bigint END AS numar, s.idpers, '
+        '       s.luna, s.anul '
+        'FROM noi n JOIN %I.salarizare s ON s.id = n.idsalarizare '
+        'WHERE n.serie ~ ''^[0-9]{1,18}$''%s', TG_TABLE_SCHEMA,
+        CASE WHEN TG_OP = 'UPDATE' THEN ' AND NOT EXISTS (SELECT 1 FROM vechi v WHERE v.id = n.id '
+                                        'AND v.idsalarizare = n.idsalarizare AND v.serie = n.serie)' ELSE '' END);
+    -- The series shown in the message at most; the rest are counted.
+    numite CONSTANT integer := 10;
+    l record;
+    serii text[];
+    -- Who holds each of them.
+    la text[];
+BEGIN
+    FOR l IN EXECUTE format('SELECT DISTINCT w.luna, w.anul FROM (%s) w WHERE w.luna IS NOT NULL AND w.anul IS NOT NULL '
+                            'ORDER BY w.anul, w.luna', scrise)
+    LOOP
+        PERFORM public.blocheaza_lucrare(TG_TABLE_SCHEMA, 'tichete', l.anul * 100 + l.luna);
+        EXECUTE format(
+            'SELECT array_agg(x.serie ORDER BY x.numar, x.serie), array_agg(x.la ORDER BY x.numar, x.serie) '
+            'FROM (SELECT DISTINCT ON (w.id) w.numar, w.serie, '
+            '             coalesce(p.nume || '' '' || p.prenume, ''randul de salarizare cu id '' || h.idsalarizare) '
+            '             || coalesce('' (pusa deoparte, cu numarul '' || h.deoparte || '' in randuri_deoparte)'', '''') '
+            '             AS la '
+            '      FROM (%s) w '
+            '      JOIN public.tichete_luna(%L, $1, $2) h ON h.serie = w.numar '
+            '      LEFT JOIN %I.personal p ON p.id = h.idpers '
+            '      WHERE w.luna = $1 AND w.anul = $2 '
+            '        AND CASE WHEN h.deoparte IS NULL THEN h.id <> w.id ELSE h.idpers IS DISTINCT FROM w.idpers END '
+            '      ORDER BY w.id, h.deoparte NULLS FIRST, h.id) x',
+            scrise, TG_TABLE_SCHEMA, TG_TABLE_SCHEMA)
+            INTO serii, la USING l.luna, l.anul;
+        IF cardinality(serii) = 1 THEN
+            RAISE EXCEPTION '%', format('Seria de tichet %s este deja in luna %s/%s, la %s. O serie de tichet este a '
+                                        'unui singur salariat in luna: nu s-a scris nimic.', serii[1], l.luna, l.anul,
+                                        la[1])
+                USING ERRCODE = 'exclusion_violation';
+        ELSIF cardinality(serii) > 1 THEN
+            RAISE EXCEPTION '%', format('Unele serii de tichete sunt deja in luna %s/%s: %s. O serie de tichet este a '
+                                        'unui singur salariat in luna: nu s-a scris nimic.', l.luna, l.anul,
+                                        concat_ws(' si ',
+                                                  (SELECT string_agg(u.serie || ' la ' || u.la, ', ' ORDER BY u.k)
+                                                   FROM unnest(serii[1:numite], la[1:numite]) WITH ORDINALITY
+                                                        AS u(serie, la, k)),
+                                                  'inca ' || nullif(greatest(cardinality(serii) - numite, 0), 0)))
+                USING ERRCODE = 'exclusion_violation';
+        END IF;
+    END LOOP;
+    RETURN NULL;
+END
+$f$;
+
+-- The check above on the meal tickets of the company `p_schema`, for
+-- every statement that adds or changes them (a statement trigger, its
+-- rows in a table of their own: a generation of the month checks them in
+-- one query). A restore lets go of it while it puts an archive's rows
+-- back as they stand (goleste_firma) and makes it again (leaga_firma).
+-- Run with the owner's rights, on a schema the caller has found to be a
+-- company's.
+CREATE OR REPLACE FUNCTION public.paza_tichete_firma(p_schema text) RETURNS void
+    LANGUAGE plpgsql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+BEGIN
+    IF to_regclass(quote_ident(p_schema) || '.tichete') IS NULL
+       OR to_regclass(quote_ident(p_schema) || '.salarizare') IS NULL THEN
+        RETURN;
+    END IF;
+    PERFORM public.declansator_firma(p_schema, 'tichete', 'kelbo_tichete_adaugate', 'AFTER INSERT', 'NEW TABLE AS noi',
+                                     'public.paza_serii_tichete()', '{}');
+    PERFORM public.declansator_firma(p_schema, 'tichete', 'kelbo_tichete_schimbate', 'AFTER UPDATE',
+                                     'OLD TABLE AS vechi NEW TABLE AS noi', 'public.paza_serii_tichete()', '{}');
+END
+$f$;
+
 -- What a row of a company names in another table, held by the server
 -- itself (a foreign key): a deduction line names its deduction. The key
 -- holds for every login, the administrators too, and for every write; a
@@ -416,7 +549,8 @@ $f$;
 -- restore has put its rows back (goleste_firma let go of them for the
 -- load), in the caller's transaction: each key as its upgrade step makes it,
 -- the rows it refuses taken by the same rule (the company's cheie_firma,
--- db/chei_firma.sql). What the
+-- db/chei_firma.sql), and the check of the meal-ticket series
+-- (paza_tichete_firma), which holds for what is written from then on. What the
 -- restore's administrator is told: those rows, and the archive's lines that
 -- name a deduction it does not hold (null when there is nothing to tell).
 -- An administrator only.
@@ -433,6 +567,7 @@ BEGIN
     FOR c IN EXECUTE format('SELECT k.cheie FROM %I.chei_firma() k', p_schema) LOOP
         EXECUTE format('SELECT %I.cheie_firma($1)', p_schema) USING c;
     END LOOP;
+    PERFORM public.paza_tichete_firma(p_schema);
     RETURN nullif(concat_ws(E'\n', nullif(current_setting('kelbo.deoparte'), ''), public.legaturi_firma(p_schema)), '');
 END
 $f$;
@@ -504,6 +639,8 @@ BEGIN
         PERFORM public.declansator_firma(p_schema, 'personal', 'kelbo_cheie', 'BEFORE UPDATE OF id', NULL,
                                          'public.paza_cheie_firma()', '{}', 'OLD.id IS DISTINCT FROM NEW.id');
     END IF;
+    -- A meal-ticket series one person's in a month.
+    PERFORM public.paza_tichete_firma(p_schema);
     -- The month rows the personnel clerk writes: a row trigger whose
     -- condition tests first his group (as grupuri_utilizator keeps it from
     -- the rights), so that the administrators' and the payroll clerks'
@@ -609,6 +746,9 @@ BEGIN
         ('public.paza_catalog_firma()', '{}'),
         ('public.paza_cheie_firma()', '{}'),
         ('public.paza_luna_firma()', '{}'),
+        ('public.tichete_luna(text, integer, integer)', '{:utilizatori}'),
+        ('public.paza_serii_tichete()', '{}'),
+        ('public.paza_tichete_firma(text)', '{}'),
         ('public.legaturi_firma(text)', '{}'),
         ('public.leaga_firma(text)', '{:utilizatori}'),
         ('public.paza_date_firma(text)', '{}'),

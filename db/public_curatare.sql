@@ -1540,7 +1540,8 @@ BEGIN
                OR (NOT publica AND g.tgname LIKE 'kelbo\_%'
                    AND g.tgfoid IN (SELECT p.oid FROM pg_proc p
                                     WHERE p.pronamespace = 'public'::regnamespace AND p.pronargs = 0
-                                      AND p.proname IN ('paza_catalog_firma', 'paza_cheie_firma', 'paza_luna_firma')))
+                                      AND p.proname IN ('paza_catalog_firma', 'paza_cheie_firma', 'paza_luna_firma',
+                                                        'paza_serii_tichete')))
                AS al_programului,
                (SELECT pg_temp.super(p.proowner) AND NOT (p.pronamespace = 'public'::regnamespace
                                                           AND p.oid IN (SELECT to_regprocedure(f.functie)

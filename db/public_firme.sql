@@ -336,6 +336,13 @@ BEGIN
         EXECUTE format('ALTER TABLE %I.persoaneretineri DROP CONSTRAINT IF EXISTS persoaneretineri_idretinere_fkey',
                        p_schema);
     END IF;
+    -- The archive's meal tickets go back as they stand: the check of the
+    -- month's series holds again for what is written after it
+    -- (leaga_firma).
+    IF to_regclass(quote_ident(p_schema) || '.tichete') IS NOT NULL THEN
+        EXECUTE format('DROP TRIGGER IF EXISTS kelbo_tichete_adaugate ON %1$I.tichete; '
+                       'DROP TRIGGER IF EXISTS kelbo_tichete_schimbate ON %1$I.tichete', p_schema);
+    END IF;
     -- The keys and the checks of names, as the company's list of them has
     -- them (its tools made anew first).
     EXECUTE replace(public.script_chei_firma(), ':schema', p_schema);

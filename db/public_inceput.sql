@@ -73,6 +73,7 @@ INSERT INTO pg_temp.functii_kelbo (functie) VALUES
     ('public.ocupanti_blocare(text)'), ('public.ocupanti_firma(text, boolean)'), ('public.pas_firma(text, integer)'),
     ('public.pasi_firma()'), ('public.paza_catalog_firma()'), ('public.paza_cheie_firma()'),
     ('public.paza_date_firma(text)'), ('public.paza_firma(text)'), ('public.paza_luna_firma()'),
+    ('public.paza_serii_tichete()'), ('public.paza_tichete_firma(text)'), ('public.tichete_luna(text, integer, integer)'),
     ('public.relatii_firma()'), ('public.relatii_firma(text)'),
     ('public.paza_stare_firma()'), ('public.schema_firma(text)'), ('public.scheme_salarii_luna_prin_functii()'),
     ('public.scoate_din_rol(text, text, text, boolean)'),

@@ -81,10 +81,18 @@ bool GenereazaSeriiRand(int idsalarizare, bool avans, const QString& start, int 
     BlocheazaLunaFirmei(QStringLiteral("tichete"));
     dm->db->ExecuteParams(QStringLiteral("delete from %1tichete where idsalarizare = $1 and de_avans = $2").arg(p),
                           {QByteArray::number(idsalarizare), fel});
+    // In one statement (the series are digits, SerieValida): a series
+    // another person holds in the month refuses them all, naming each (the
+    // server's check), and the row keeps the series it had.
+    QStringList serii;
     for (int k = 0; k < numar; ++k)
-        dm->db->ExecuteParams(
-            QStringLiteral("insert into %1tichete (idsalarizare, serie, de_avans) values ($1, $2, $3)").arg(p),
-            {QByteArray::number(idsalarizare), text(SerieUrmatoare(s, k)), fel});
+        serii << SerieUrmatoare(s, k);
+    dm->db->ExecuteParams(
+        QStringLiteral("insert into %1tichete (idsalarizare, serie, de_avans) "
+                       "select $1::integer, u.serie, $3::boolean "
+                       "from unnest(string_to_array($2, ',')) with ordinality as u(serie, k) order by u.k")
+            .arg(p),
+        {QByteArray::number(idsalarizare), text(serii.join(u',')), fel});
     tranzactie.Commit();
     return true;
 }

@@ -309,7 +309,17 @@ void TfTichete::j3Click()
     const bool avans = randLuna("numartichete").AsInteger() == 0;
     const int numar = avans ? randLuna("nrtichete_avans").AsInteger() : randLuna("numartichete").AsInteger();
     dm->qTichete->Close();
-    if (!GenereazaSeriiRand(idRandLuna(), avans, start->text(), std::max(numar, 0))) {
+    bool generate = false;
+    try {
+        generate = GenereazaSeriiRand(idRandLuna(), avans, start->text(), std::max(numar, 0));
+    } catch (...) {
+        // Refused (a series another person holds in the month): the row's
+        // series as they were, shown again, the start kept to be corrected.
+        AfiseazaTichete(idRandLuna());
+        start->setFocus();
+        throw;
+    }
+    if (!generate) {
         ShowMessage(QStringLiteral("Serie start eronata !"));
         start->setFocus();
         return;

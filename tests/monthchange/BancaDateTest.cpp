@@ -1727,3 +1727,39 @@ TEST_F(BancaDateDb, WhatOfTheServersAdministratorStandsInTheWayIsNamedBeforeAnyt
     EXPECT_TRUE(Restaureaza(arhiva).reusit);
     EXPECT_EQ(pg->scalar("select string_agg(nume, ',' order by id) from salarii0001.personal"), QStringLiteral("ALBU"));
 }
+
+// An archive whose month holds the series 7001 for two persons (a release
+// before the check of the month's series wrote them so) comes back as it
+// stands; a series written after it is checked again: 7001 for a third
+// person is refused naming the first who holds it, 7002 is written.
+TEST_F(BancaDateDb, AnArchiveHoldingASeriesTwiceInTheMonthRestoresAndTheCheckHoldsAfterIt)
+{
+    pg->exec("insert into salarii0001.personal(id, nume, prenume, marca) values (1, 'ALBU', 'ANA', '1'), "
+             "(2, 'BALAN', 'ION', '2'), (3, 'CODRU', 'DAN', '3');"
+             "insert into salarii0001.salarizare(id, idpers, luna, anul) values (1, 1, 3, 2012), (2, 2, 3, 2012), "
+             "(3, 3, 3, 2012);"
+             "begin; set local session_replication_role = replica;"
+             "insert into salarii0001.tichete(id, idsalarizare, serie, de_avans) values (1, 1, '7001', false), "
+             "(2, 2, '7001', false); commit;"
+             "select setval('salarii0001.personal_id_seq', 3), setval('salarii0001.salarizare_id_seq', 3), "
+             "setval('salarii0001.tichete_id_seq', 2)");
+    const QString inainte = Amprenta(*pg, QStringLiteral("salarii0001"));
+    testsupport::TempWorkDir dir;
+    const QString arhiva = dir.file(QStringLiteral("serii.kelbo"));
+    ASSERT_EQ(Salveaza(arhiva), QString());
+    const monthchange::RezultatRestaurare r = Restaureaza(arhiva);
+    ASSERT_TRUE(r.reusit) << r.mesaj.toStdString();
+    EXPECT_EQ(Amprenta(*pg, QStringLiteral("salarii0001")), inainte);
+    try {
+        pg->exec("insert into salarii0001.tichete(idsalarizare, serie, de_avans) values (3, '7001', false)");
+        ADD_FAILURE() << "7001 was written a third time in the month";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(
+            QStringLiteral("Seria de tichet 7001 este deja in luna 3/2012, la ALBU ANA. O serie de tichet este a unui "
+                           "singur salariat in luna: nu s-a scris nimic.")))
+            << e.what();
+    }
+    pg->exec("insert into salarii0001.tichete(idsalarizare, serie, de_avans) values (3, '7002', false)");
+    EXPECT_EQ(pg->scalar("select string_agg(idsalarizare || ':' || serie, ' ' order by id) from salarii0001.tichete"),
+              QStringLiteral("1:7001 2:7001 3:7002"));
+}

@@ -2,6 +2,7 @@
 // bulk generation and cancellation of the hub, the ticket screen's counts.
 #include "AvansDb.h"
 
+#include "tests/shell/TabelDrepturi.h"
 #include "tests/support/AltaStatie.h"
 
 #include "components/uQuenorGrid.h"
@@ -183,17 +184,18 @@ TEST_F(Tichete, CountsFromHoursWorkedLessBusinessTravelDays)
 class TicheteEcran : public Tichete {
 protected:
     static TfTichete* ecran() { return static_cast<TfTichete*>(fTichete); }
-    // The ticket screen on PRODUCTIE, running `inEcran` on ALBU's row.
-    void PeAlbu(const std::function<void()>& inEcran)
+    // The ticket screen on section `sectie`, running `inEcran` on the row
+    // of person `idpers` in edit mode.
+    void PeSalariat(int idpers, int sectie, const std::function<void()>& inEcran)
     {
-        ASSERT_TRUE(dm->tSectii->Locate("id", {1}));
-        dm->tPersonal->SetFilter(QStringLiteral("idsectie = '1'"));
+        ASSERT_TRUE(dm->tSectii->Locate("id", {sectie}));
+        dm->tPersonal->SetFilter(QStringLiteral("idsectie = '%1'").arg(sectie));
         dm->tPersonal->SetFiltered(true);
         Ruleaza([] { fTichete->ShowModal(); }, {}, {}, [&](TForm& f) {
             if (&f != fTichete)
                 return f.SetModalResult(mrCancel);
-            ASSERT_TRUE(dm->tPersonal->Locate("id", {1}));
-            dm->AsiguraRandSalarizare(1);
+            ASSERT_TRUE(dm->tPersonal->Locate("id", {idpers}));
+            dm->AsiguraRandSalarizare(idpers);
             int k = Qt::Key_Return;
             ecran()->dbgKeyDown(k, 0);
             inEcran();
@@ -202,6 +204,8 @@ protected:
         dm->tPersonal->SetFiltered(false);
         dm->tPersonal->SetFilter(QString());
     }
+    // The ticket screen on PRODUCTIE, running `inEcran` on ALBU's row.
+    void PeAlbu(const std::function<void()>& inEcran) { PeSalariat(1, 1, inEcran); }
 };
 
 TEST_F(TicheteEcran, GenerateKeepsTheTypedWidthAndLeavesTheOtherKind)
@@ -359,4 +363,188 @@ TEST_F(Tichete, APersonsSeriesWaitForABulkGenerationOfTheMonth)
     });
     EXPECT_TRUE(alta.DupaCeAsteapta([&] { EXPECT_TRUE(GenereazaSeriiRand(idsal, false, QStringLiteral("5000"), 3)); }));
     EXPECT_EQ(Serii(), QStringLiteral("1:5000 1:5001 1:5002 2:1003 2:1004 3:1005 3:1006"));
+}
+
+// BALAN's October month row twice, as an earlier release left a company:
+// the older with the series 7001 and 7002, the one written after it with
+// 7101 and 7102; the key of the month rows keeps the one written last and
+// sets the older aside with its tickets (numbers 1, 2 and 3 in
+// randuri_deoparte). ALBU has 7201 and 7202 of his 3 tickets, CODRU 7301
+// and 7302 of his 2. The program is connected as the payroll clerk.
+class SeriiLunii : public TicheteEcran {
+protected:
+    void SetUp() override
+    {
+        TicheteEcran::SetUp();
+        pg->exec("insert into salarii0001.tichete(idsalarizare, serie, de_avans) "
+                 "select s.id, x.serie, false from salarii0001.salarizare s "
+                 "join (values (1, '7201'), (1, '7202'), (2, '7001'), (2, '7002'), (3, '7301'), (3, '7302')) "
+                 "as x(idpers, serie) on x.idpers = s.idpers where s.luna = 10");
+        pg->exec("drop index salarii0001.salarizare_idpers_luna_anul_key;"
+                 "insert into salarii0001.salarizare(id, idpers, luna, anul, numartichete, orelucrate) "
+                 "values (901, 2, 10, 2012, 2, 160);"
+                 "insert into salarii0001.tichete(idsalarizare, serie, de_avans) values (901, '7101', false), "
+                 "(901, '7102', false)");
+        pg->exec("select salarii0001.cheie_firma('salarizare_idpers_luna_anul_key')");
+        ASSERT_EQ(Valoare("select string_agg(id || ':' || tabela || ':' || coalesce(rand ->> 'serie', rand ->> 'id'), "
+                          "' ' order by id) from salarii0001.randuri_deoparte"),
+                  QStringLiteral("1:salarizare:") + Valoare("select (rand ->> 'id') from salarii0001.randuri_deoparte "
+                                                            "where id = 1") +
+                      QStringLiteral(" 2:tichete:7001 3:tichete:7002"));
+        utilizatori = std::make_unique<tabel_drepturi::UtilizatoriFeluri>(*pg);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NO_FATAL_FAILURE(LegaCa(utilizatori->rol[tabel_drepturi::Salarizare],
+                                       utilizatori->parola[tabel_drepturi::Salarizare]));
+    }
+    void TearDown() override
+    {
+        dm->Logat = false;
+        TicheteEcran::TearDown();
+        utilizatori.reset();
+    }
+    // The month's series, on its rows and set aside with a month row
+    // (person:series), then every ticket and every row set aside as the
+    // tables hold them: equal before and after a write refused.
+    QString SeriileLunii()
+    {
+        return Valoare("with a as (select s.idpers, t.serie, false as deoparte from salarii0001.tichete t "
+                       "           join salarii0001.salarizare s on s.id = t.idsalarizare "
+                       "           where s.luna = 10 and s.anul = 2012 "
+                       "           union all "
+                       "           select (x.rand ->> 'idpers')::integer, d.rand ->> 'serie', true "
+                       "           from salarii0001.randuri_deoparte d join salarii0001.randuri_deoparte x "
+                       "             on x.tabela = 'salarizare' and x.rand -> 'id' = d.rand -> 'idsalarizare' "
+                       "           where d.tabela = 'tichete') "
+                       "select coalesce(string_agg(idpers || ':' || serie, ' ' order by idpers, serie) "
+                       "filter (where not deoparte), '-') || ' / ' || coalesce(string_agg(idpers || ':' || serie, ' ' "
+                       "order by idpers, serie) filter (where deoparte), '-') from a");
+    }
+    QString Tabele()
+    {
+        return Valoare("select (select md5(string_agg(t::text, '|' order by t.id)) from salarii0001.tichete t) || ' ' || "
+                       "(select md5(string_agg(d.id || d.tabela || d.motiv || d.rand::text, '|' order by d.id)) "
+                       "from salarii0001.randuri_deoparte d)");
+    }
+    static QString Refuz(const char* serie, const char* la)
+    {
+        return QStringLiteral("Seria de tichet %1 este deja in luna 10/2012, la %2. O serie de tichet este a unui "
+                              "singur salariat in luna: nu s-a scris nimic.")
+            .arg(QString::fromLatin1(serie), QString::fromUtf8(la));
+    }
+    std::unique_ptr<tabel_drepturi::UtilizatoriFeluri> utilizatori;
+};
+
+// A series typed by hand in the ticket screen ("Adauga", then F12; or over a
+// series in the list, then Enter), and the series generated for one row
+// from a typed start ("Genereaza!"), are refused while BALAN's row set aside
+// holds them, the screen naming who holds each and where; the clerk stays
+// where he typed, and nothing is written: the month's series are the same
+// after each. The month's series before: on its rows ALBU 0000500 (his
+// advance series) 7201 7202, BALAN (his row kept) 7101 7102, CODRU 7301
+// 7302; set aside with BALAN's older row 7001 7002.
+TEST_F(SeriiLunii, ASeriesHeldOrSetAsideInTheMonthIsRefusedWhereverItIsTypedNamingWhoHoldsIt)
+{
+    const QString inainte = QStringLiteral("1:0000500 1:7201 1:7202 2:7101 2:7102 3:7301 3:7302 / 2:7001 2:7002");
+    ASSERT_EQ(SeriileLunii(), inainte);
+    const QString tabele = Tabele();
+    PeAlbu([&] {
+        TfTichete* f = ecran();
+        // "Adauga" a third series: 7001, F12.
+        f->JvXPButton2->click();
+        f->start->setText(QStringLiteral("7001"));
+        f->j1->click();
+        EXPECT_EQ(mesaje->Texts().value(0), Refuz("7001", "BALAN ION (pusa deoparte, cu numarul 2 in randuri_deoparte)"));
+        EXPECT_TRUE(f->Panel3->isEnabled());
+        EXPECT_EQ(dm->qTichete->State(), dsInsert);
+        f->j2->click();
+        EXPECT_EQ(SeriileLunii(), inainte);
+        // 7201 typed over in the list as 7002, Enter.
+        f->ModEditare(true);
+        ASSERT_TRUE(dm->qTichete->Locate("serie", {QStringLiteral("7201")}));
+        f->gridDblClick();
+        ASSERT_NE(f->serieInGrila, nullptr);
+        f->serieInGrila->setText(QStringLiteral("7002"));
+        Tasta(f->serieInGrila, Qt::Key_Return);
+        EXPECT_EQ(mesaje->Texts().value(1), Refuz("7002", "BALAN ION (pusa deoparte, cu numarul 3 in randuri_deoparte)"));
+        EXPECT_FALSE(f->serieInGrila->isHidden());
+        f->j2->click();
+        EXPECT_TRUE(f->serieInGrila->isHidden());
+    });
+    EXPECT_EQ(SeriileLunii(), inainte);
+    // CODRU's 2 settlement series from 7002: 7002 and 7003.
+    PeSalariat(3, 2, [&] {
+        TfTichete* f = ecran();
+        f->start->setText(QStringLiteral("7002"));
+        f->j3->click();
+        EXPECT_EQ(mesaje->Texts().value(2), Refuz("7002", "BALAN ION (pusa deoparte, cu numarul 3 in randuri_deoparte)"));
+        // His series as they were, the start kept to be corrected.
+        EXPECT_EQ(dm->qTichete->RecordCount(), 2);
+        EXPECT_EQ(f->start->text(), QStringLiteral("7002"));
+    });
+    EXPECT_EQ(mesaje->Texts().size(), 3);
+    EXPECT_EQ(SeriileLunii(), inainte);
+    EXPECT_EQ(Tabele(), tabele);
+
+    // From 7003 they are free: 7003 and 7004, his own.
+    PeSalariat(3, 2, [&] {
+        ecran()->start->setText(QStringLiteral("7003"));
+        ecran()->j3->click();
+        ecran()->j1->click();
+    });
+    EXPECT_EQ(mesaje->Texts().size(), 3);
+    EXPECT_EQ(SeriileLunii(), QStringLiteral("1:0000500 1:7201 1:7202 2:7101 2:7102 3:7003 3:7004 / 2:7001 2:7002"));
+}
+
+// The administrator's take-back of BALAN's older row (number 1 in
+// randuri_deoparte), through a session of his own as psql would open one:
+// while ALBU holds 7001 (as a release before this check wrote it, beside
+// the series set aside) it is refused naming ALBU, and nothing changes; once
+// ALBU's 7001 is gone it comes back with 7001 and 7002 and sets the row
+// that held its place aside with 7101 and 7102, BALAN's own series of the
+// same month (the one comes back only in place of the other).
+TEST_F(SeriiLunii, TheTakeBackOfARowWhoseSeriesAnotherPersonHoldsIsRefusedNamingHim)
+{
+    pg->exec("begin; set local session_replication_role = replica;"
+             "insert into salarii0001.tichete(idsalarizare, serie, de_avans) select id, '7001', false "
+             "from salarii0001.salarizare where idpers = 1 and luna = 10; commit");
+    const QString inainte = QStringLiteral("1:0000500 1:7001 1:7201 1:7202 2:7101 2:7102 3:7301 3:7302 / 2:7001 2:7002");
+    ASSERT_EQ(SeriileLunii(), inainte);
+    const QString tabele = Tabele();
+    Sesiune administrator(DatabaseName(), utilizatori->rol[tabel_drepturi::Administrator],
+                          utilizatori->parola[tabel_drepturi::Administrator]);
+    ASSERT_TRUE(administrator.Conectata()) << administrator.Eroare().toStdString();
+    EXPECT_EQ(administrator.Mesaj(QStringLiteral("select salarii0001.ia_inapoi_rand(1)")), Refuz("7001", "ALBU ANA"));
+    EXPECT_EQ(SeriileLunii(), inainte);
+    EXPECT_EQ(Tabele(), tabele);
+
+    pg->exec("delete from salarii0001.tichete where serie = '7001'");
+    EXPECT_EQ(administrator.Mesaj(QStringLiteral("select salarii0001.ia_inapoi_rand(1)")), QString());
+    EXPECT_EQ(SeriileLunii(), QStringLiteral("1:0000500 1:7201 1:7202 2:7001 2:7002 3:7301 3:7302 / 2:7101 2:7102"));
+}
+
+// A series typed on another workstation and not yet saved, and the same
+// series generated here for another person: the generation waits for the
+// other workstation's write, then finds its series and is refused naming
+// ALBU; CODRU keeps none of it.
+TEST_F(Tichete, ASeriesWrittenOnAnotherWorkstationStopsTheSameSeriesGeneratedHere)
+{
+    const QString albu = Valoare("select id from salarii0001.salarizare where idpers = 1 and luna = 10");
+    const int codru = Valoare("select id from salarii0001.salarizare where idpers = 3 and luna = 10").toInt();
+    testsupport::AltaStatie alta(DatabaseName());
+    alta.Lucreaza([&] {
+        dm->db->ExecuteParams(QStringLiteral("insert into salarii0001.tichete(idsalarizare, serie, de_avans) "
+                                             "values ($1, '7500', false)"),
+                              {albu.toUtf8()});
+    });
+    QString refuz;
+    EXPECT_TRUE(alta.DupaCeAsteapta([&] {
+        try {
+            GenereazaSeriiRand(codru, false, QStringLiteral("7499"), 2);
+        } catch (const EZSQLException& e) {
+            refuz = e.Message;
+        }
+    }));
+    EXPECT_EQ(refuz, QStringLiteral("Seria de tichet 7500 este deja in luna 10/2012, la ALBU ANA. O serie de tichet "
+                                    "este a unui singur salariat in luna: nu s-a scris nimic."));
+    EXPECT_EQ(Serii(), QStringLiteral("1:7500"));
 }

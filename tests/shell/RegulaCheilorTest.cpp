@@ -47,6 +47,18 @@ protected:
         pg.reset();
         DbPerTest::TearDown();
     }
+    // CODRU DAN (36) with his month row 10 of January 2012 and its meal
+    // tickets 5001 and 5002 (ids 50, 51), DINU EMIL (37) with his row 12;
+    // two tickets each.
+    void CodruSiDinu()
+    {
+        pg->exec("insert into salarii0001.personal(id, nume, prenume, marca, idsectie) values "
+                 "(36, 'CODRU', 'DAN', '36', 1), (37, 'DINU', 'EMIL', '37', 1);"
+                 "insert into salarii0001.salarizare(id, idpers, luna, anul, numartichete) values (10, 36, 1, 2012, 2), "
+                 "(12, 37, 1, 2012, 2);"
+                 "insert into salarii0001.tichete(id, idsalarizare, serie, de_avans) values (50, 10, '5001', false), "
+                 "(51, 10, '5002', false)");
+    }
     std::unique_ptr<testsupport::PgConn> pg;
 };
 
@@ -324,12 +336,7 @@ TEST_F(RegulaCheilor, EveryRowSetAsideIsGivenTheStatementThatTakesItBack)
 // twice in the month.
 TEST_F(RegulaCheilor, AMealTicketSeriesSetAsideIsNotHandedOutAgain)
 {
-    pg->exec("insert into salarii0001.personal(id, nume, prenume, marca, idsectie) values (36, 'CODRU', 'DAN', '36', 1), "
-             "(37, 'DINU', 'EMIL', '37', 1);"
-             "insert into salarii0001.salarizare(id, idpers, luna, anul, numartichete) values (10, 36, 1, 2012, 2), "
-             "(12, 37, 1, 2012, 2);"
-             "insert into salarii0001.tichete(id, idsalarizare, serie, de_avans) values (50, 10, '5001', false), "
-             "(51, 10, '5002', false)");
+    CodruSiDinu();
     pg->exec("insert into salarii0001.salarizare(id, idpers, luna, anul, numartichete) values (11, 36, 1, 2012, 2);"
              "insert into salarii0001.tichete(id, idsalarizare, serie, de_avans) values (52, 11, '5003', false), "
              "(53, 11, '5004', false)");
@@ -369,4 +376,45 @@ TEST_F(RegulaCheilor, AMealTicketSeriesSetAsideIsNotHandedOutAgain)
                              "id 11, care ii tinea locul, a fost pus deoparte (cu randurile care il numesc: 2); se aduce "
                              "inapoi cu SELECT salarii0001.ia_inapoi_rand(4)."));
     EXPECT_EQ(serii(), QStringLiteral("36:5001 36:5002 37:5005 37:5006 / 36:5003 36:5004 / 0"));
+}
+
+// Person 36's month row twice, each with the meal tickets 5001 and 5002 (an
+// earlier release generated the month's series twice, before a series was
+// checked against the month's): the key keeps the later row and sets the
+// older aside with its tickets. The series are held: person 37 typing 5001
+// is refused, naming who holds it; the older row taken back comes with its
+// 5001 and 5002 in place of the later one's, which go aside with it (the
+// same person's series of the same month, the one in place of the other),
+// and is taken back again the same way.
+TEST_F(RegulaCheilor, ARowTakenBackInPlaceOfItsTwinBringsTheSameSeriesBack)
+{
+    CodruSiDinu();
+    pg->exec("begin; set local session_replication_role = replica;"
+             "insert into salarii0001.salarizare(id, idpers, luna, anul, numartichete) values (11, 36, 1, 2012, 2);"
+             "insert into salarii0001.tichete(id, idsalarizare, serie, de_avans) values (52, 11, '5001', false), "
+             "(53, 11, '5002', false); commit");
+    ASSERT_FALSE(Pas(*pg, 1).isEmpty());
+    const auto serii = [&] {
+        return pg->scalar("select coalesce((select string_agg(t.idsalarizare || ':' || t.serie, ' ' order by t.id) "
+                          "from salarii0001.tichete t), '-') || ' / ' || coalesce((select string_agg((d.rand ->> "
+                          "'idsalarizare') || ':' || (d.rand ->> 'serie'), ' ' order by d.id) from "
+                          "salarii0001.randuri_deoparte d where d.tabela = 'tichete'), '-')");
+    };
+    EXPECT_EQ(serii(), QStringLiteral("11:5001 11:5002 / 10:5001 10:5002"));
+    try {
+        pg->exec("insert into salarii0001.tichete(idsalarizare, serie, de_avans) values (12, '5001', false)");
+        ADD_FAILURE() << "5001 was written twice in the month";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(
+            QStringLiteral("Seria de tichet 5001 este deja in luna 1/2012, la CODRU DAN. O serie de tichet este a unui "
+                           "singur salariat in luna: nu s-a scris nimic.")))
+            << e.what();
+    }
+    EXPECT_EQ(pg->scalar("select salarii0001.ia_inapoi_rand(1)"),
+              QStringLiteral("Randul cu id 10 a revenit in tabela salarizare (cu randurile care il numesc: 2); randul cu "
+                             "id 11, care ii tinea locul, a fost pus deoparte (cu randurile care il numesc: 2); se aduce "
+                             "inapoi cu SELECT salarii0001.ia_inapoi_rand(4)."));
+    EXPECT_EQ(serii(), QStringLiteral("10:5001 10:5002 / 11:5001 11:5002"));
+    EXPECT_FALSE(pg->scalar("select salarii0001.ia_inapoi_rand(4)").isEmpty());
+    EXPECT_EQ(serii(), QStringLiteral("11:5001 11:5002 / 10:5001 10:5002"));
 }

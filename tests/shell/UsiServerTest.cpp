@@ -639,7 +639,7 @@ TEST_F(UsiServer, TheServersCatalogueShowsNoDoorOfAnyKind)
                      "and t.tgfoid::regprocedure::text not in ('utilizatori_doar_administratorii()', "
                      "'utilizatori_grupuri()', 'scheme_salarii_luna_prin_functii()', "
                      "'scheme_salarii_stare_la_luna_noua()', 'paza_stare_firma()', 'paza_catalog_firma()', "
-                     "'paza_cheie_firma()', 'paza_luna_firma()') "
+                     "'paza_cheie_firma()', 'paza_luna_firma()', 'paza_serii_tichete()') "
                      "order by 1");
             // Nothing of it is held by a role the older releases share.
             for (const QStringList& r : db.rows(
@@ -942,7 +942,8 @@ TEST_F(UsiServer, ATemporaryTablesTriggerWithACheckOfTheProgramIsRefusedToEveryK
         EXPECT_EQ(ses->Mesaj(atac.arg(QStringLiteral("public.paza_referinta_firma"))),
                   QStringLiteral("function public.paza_referinta_firma() does not exist"));
         EXPECT_EQ(ses->Mesaj(QStringLiteral("discard temp")), QString());
-        for (const char* functie : {"paza_catalog_firma", "paza_luna_firma", "paza_cheie_firma", "paza_stare_firma"})
+        for (const char* functie :
+             {"paza_catalog_firma", "paza_luna_firma", "paza_cheie_firma", "paza_stare_firma", "paza_serii_tichete"})
             EXPECT_EQ(ses->Mesaj(atac.arg(QStringLiteral("public.") + QLatin1String(functie))),
                       QStringLiteral("permission denied for function public.%1").arg(QLatin1String(functie)));
     }
