@@ -117,53 +117,19 @@ TRUNCATE pg_temp.ale_administratorului, pg_temp.firme, pg_temp.firme_neschimbate
 SET LOCAL check_function_bodies = off;
 
 -- The company's functions as the earlier releases of the program made
--- them (16b7868, 892facf, 9b52f28, e2f6340, 4e31bf7, 0a8c590): the digest of
--- each one's definition (pg_get_functiondef, the company's schema written
--- as \x01), read in a company each of those releases' scripts made. One of
--- them that this release makes otherwise, or no longer makes, is this
--- release's own change, said in neutral words; any other is not the
--- program's.
+-- them, each release whose script the tests keep
+-- (tests/shell/date/public_<commit>.sql.bz2): the digest of each one's
+-- definition (pg_get_functiondef, the company's schema written as \x01),
+-- read in a company that release's script made (db/functii_anterioare.txt,
+-- which scripts/functii-anterioare.sh writes from those scripts and the
+-- build puts here). One of them that this release makes otherwise, or no
+-- longer makes, is this release's own change, said in neutral words; any
+-- other is not the program's.
 CREATE OR REPLACE FUNCTION pg_temp.functii_anterioare() RETURNS text[]
     LANGUAGE sql IMMUTABLE
     SET search_path = pg_catalog, pg_temp
 RETURN ARRAY[
-    '014a5d1d97e5cc005edb20a2433e56c9', '03abfd5c00232bd0cd44fc40b280f70f', '04393ebccca536620ef3a35206ec6b45',
-    '059eb1806d9c88d7745cee3a88f0a097', '0866e9fea358d35a952f183d133c1bb7', '0a877daeadc21f6266ba1d940b3dc3c2',
-    '0af6cd439029ed689d968ce442aa4708', '0b8057f666b930de77c0d8977e8349ad', '0e45635a4c34ddee66869064b72c6b92',
-    '0f3e820ef6615a9b2f9a7dd0c23a4f05', '11eec3d82aee94959ed05698cbde6389', '12098f0ae778eca4c3702c55f65c3040',
-    '1212533cd6a47d65af3215c3f9c632cd', '12a38f55a1c723c28289bb79754d3f62', '19a91da74e7d087425fd51ce0dbc3e88',
-    '19e8f277919bf36621d10b1201ed8497', '1c03e8db2f0f364fe0558ef7f20f78cc', '2144ba3d2e0c78f8520a58ecedfa5cd7',
-    '26625bb4d1610d6d4d20276d7a863000', '2826ae57dd1b33070f7a5beaafceefd9', '286d2f6a35bd03586944345da83a5b4c',
-    '29e48ef237899fdf5d4129c7cfdd5cc1', '2ed9fdffd0d1eb540b8ed7f3ff5c70c8', '35881c91a3c099000146e1c403f84e29',
-    '3a7f50572b36355ef5781516fade11a0', '3c00601395df1ddf91e5d0e46cb0a0d9', '3e2f71e713114386d6ccbc9b6b87d3be',
-    '3f8bfc08e83b7882b664ae00eb1929ab', '4269f59a625cacc5f27be0503399d77d', '434389aa88e7a5e186f35eb680e07529',
-    '435eea23315780efc6b1aa2ec7c34a85', '44f98c81761beaa4e20db0054733957d', '45323aa9363170f899ac8eb63bf2b1df',
-    '4589e174f1cbeffc5152186256dfb1f2', '48be476676d051e8619c9556615f15d2', '4a1c9727e1b014e3891883ebecc1be35',
-    '4fdb1cb42eca1b555c2bfd5c7a2bfca1', '510a9eb9078adc6d0c0e7957e43dc950', '51db546dd8346fd834884abea0eba8e9',
-    '53887cefe421a27c585a03ea73c81edd', '542a31532b9c3aa3cbb7250c721b6449', '54d86b99f6538b6ff1231dfc614589d1',
-    '5dab93dbdba0e805011ce81d6b83894c', '5ee19df0e9e8d0f2668fbdfe0989fb87', '62e4c8063e98145fa29fd5a943d05291',
-    '63df4546a025a3f6c4338c10f0d1aa5e', '683897322481d4c3068134b3dd535d39', '6c4e6ed8ac8809e75985119ccfa88655',
-    '6d63ef00a91b5bb71206ef96484738e7', '6e2d72e3498816cd9e8dd8fb2a62c470', '6ead9f520c703e1b5184f638d5ead624',
-    '7025023ef53ea2a240b90a988538301d', '718c59a9325d33c44b8c8247204e22d4', '7242b40edce2d4a907256f7a30e84b63',
-    '74908b9325263353037868d181bc78ae', '7646220a6fcb0f5f1fa81c17ada8dd18', '7ea8a4493fa1c4f24abc1dc0a432b47a',
-    '81e23c0bb27b5a915d89339f0e3fbfe5', '822afb1afc058ec47e21d84bd6fc9b13', '82353c2425bffb6d0e60b66b28d1097c',
-    '8338e5808218d06634d7c52fbab56c7d', '86fe0f21e94cd77e3e74af491abb6fcb', '8775cdbe1f31115943a83c1978dd1676',
-    '87a86b130f05a8e03884f19a2265533b', '889bcd91ac2e6a8ee3167704b1c0b568', '8c8bf75f09a613939f0f513652922ad1',
-    '8ce67f42948590dab937627a0647acc4', '8e6900352f09ef1e77cc4b29eda8b9b5', '93c957bebf97f31f9bb6e3a32ff6d22e',
-    '986491d1252b83b3961007e8ff6696d0', '9a500e85166a56c84986e10c6fc5750b', '9d590b0b1609c5a457fd9ccade2c4b9b',
-    '9d8d39c560d31bb4622c9951a07c9026', 'a1702c4dbc26b5cc1eb95766785198b4', 'a40f623c1a5204c34c28b9c1e3726835',
-    'a761d5a5d9ffa9aa44412a1d3ab1bf16', 'a7b35eb46da89a01780cd245aa6ac50c', 'a8107a28a7a065a36b62d47cff90cc40',
-    'afafa971a7e9c6bbefae21e890af3fae', 'b26fb1dce8bbb83b0b3692192aaa6642', 'b385837399e127b9673cbbf27d0654cf',
-    'b4e88d778cc82c69042f03d4cabcbb55', 'bc6f2372b24e90d3deb924596bcc4694', 'c1b0a6b3e3ead8ba021a987109b6be2f',
-    'c3cd2c18f21ccb1e911ad6a1ea6e9066', 'c594a7e4d9cdcf5187f112572a888b6d', 'c79848682d1af8bd4d87a105852261d0',
-    'c7c56f13fe9cad59fd068952f42dc183', 'c80e497333a443fd911cd692588fdd99', 'c86144e42b68429270ac77b4263564f5',
-    'cccd01704495f8a4bb3f11efdc118f21', 'cede6d22632f7317a551e34a0374c728', 'd2dd1b25e086f84417b3b63f9f9a0db8',
-    'd86670a149841e919351c177b9c51656', 'de11c8cdfe219122501684d974a8ac4c', 'df4887d9622a5e1822a7bc1e7f7fe8fc',
-    'dff8b415ea3255b29f88996e8628e882', 'e62bd65b633bf06065dda5642ed9031a', 'e89993c8adaabd4f54b65942ced014fe',
-    'e911dde8540ed7d2aeccd06727c7645d', 'e922aeae09067dcb595da0afc52c32b4', 'ea9706e1be5a4661c9f747749a9180b6',
-    'ec7869552605164004c75bc80b0b61a1', 'ecc974651cf0967b9515e81a87734866', 'f05629d3034a3733fada47afa72e669d',
-    'f25dc02522f9dbba455fa72f73dc5222', 'f3cdf71422c66b1a6b15b111b699e6ff', 'f794eee036fe3acd9ab8a2313b2028c1',
-    'fc9918ae6f8376fcfde2c2faa8e67eb7', 'fd1fc5e6248cf1c690e1b84b7dff2152'];
+    @KELBO_FUNCTII_ANTERIOARE@];
 
 -- A warning of the run, kept until the work it speaks of stands
 -- (pg_temp.spune_tot says it).
@@ -1422,6 +1388,8 @@ DECLARE
     definitie text;
     -- The owner of the table a sequence made again belongs to.
     proprietar text;
+    -- The functions of the company's tables' script it lacked.
+    lipsa text[];
 BEGIN
     IF NOT publica AND to_regprocedure(format('%I.chei_firma()', p_masura)) IS NOT NULL THEN
         EXECUTE format('SELECT coalesce(array_agg(k.cheie), ''{}''), '
@@ -2159,6 +2127,37 @@ BEGIN
                                    o.a_programului);
         END IF;
     END LOOP;
+
+    -- The functions of the company's tables' script that the company lacks
+    -- (one this release adds to the tools of the upgrade steps, or one an
+    -- earlier release made only in a step), made as that script makes
+    -- them, whatever step the company records: a company holds what a new
+    -- one holds whatever release made it, and a step run later makes them
+    -- again as they stand. Named once, as made, as a table it lacked. The
+    -- calculation functions are made all together below; the record of
+    -- the company's steps is its own.
+    IF NOT publica THEN
+        lipsa := '{}';
+        FOR o IN
+            SELECT replace(x.semnatura, E'\x01', p_schema) AS nume, replace(x.definitie, E'\x01', p_schema) AS definitie
+            FROM pg_temp.functii_masura(p_masura) x
+            WHERE NOT x.de_calcul AND x.proname <> 'versiune_tabele' AND x.definitie IS NOT NULL
+              AND NOT EXISTS (SELECT 1 FROM pg_proc p WHERE p.pronamespace = sch AND p.proname = x.proname
+                              AND replace(p.oid::regprocedure::text, p_schema, E'\x01') = x.semnatura)
+            ORDER BY x.semnatura
+        LOOP
+            PERFORM pg_temp.curata(NULL, o.definitie);
+            lipsa := lipsa || o.nume;
+        END LOOP;
+        IF cardinality(lipsa) > 0 THEN
+            PERFORM pg_temp.spune(format('Baza de date %s: firma %s nu avea %s %s, pe care %s are aceasta versiune a '
+                                         'programului: %s, ca in program.', current_database(), p_schema,
+                                         CASE WHEN cardinality(lipsa) = 1 THEN 'functia' ELSE 'functiile' END,
+                                         array_to_string(lipsa, ', '),
+                                         CASE WHEN cardinality(lipsa) = 1 THEN 'o' ELSE 'le' END,
+                                         CASE WHEN cardinality(lipsa) = 1 THEN 's-a facut' ELSE 's-au facut' END));
+        END IF;
+    END IF;
 
     -- Types the program does not make, or made otherwise; the server's
     -- administrator's that bear no name of the program's stay.

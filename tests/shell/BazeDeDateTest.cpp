@@ -385,7 +385,7 @@ TEST_F(DouaBaze, AUserLeavesOnlyTheDatabaseThatRemovesHim)
 // again, his login staying on the server.
 TEST_F(DouaBaze, AnOlderDatabasesUserAddedByTheUsersWindowIsToldItsRulesHoldThereAndKeepsIt)
 {
-    const std::pair<const char*, QString> versiuni[] = {{"e2f6340", baze_server::ScriptPrecedent()},
+    const std::pair<const char*, QString> versiuni[] = {{"e2f6340", baze_server::ScriptPazaReferintei()},
                                                         {"16b7868", baze_server::ScriptVechi()}};
     const char* const lucru = "update salarii0001.salarizare set salnet = salnet where luna = 1 and anul = 2012";
     testsupport::PgConn server(QStringLiteral("postgres"));

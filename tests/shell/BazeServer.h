@@ -1,7 +1,7 @@
 #pragma once
 // Databases of the program made on the test server as ./run.sh or the
 // server's administrator makes them: from this release's public schema's
-// script, or from the previous release's.
+// script, or from an earlier release's.
 #include "tests/shell/SesiuneRol.h"
 #include "tests/shell/TabelDrepturi.h"
 #include "tests/support/PgTest.h"
@@ -32,17 +32,24 @@ inline QString ScriptDeLaVersiunea(const char* commit)
     return QString::fromUtf8(bzip2.readAllStandardOutput());
 }
 
-// The previous release's (e2f6340): each database has groups of its own,
+// The release before this one, whose databases are the likeliest to stand
+// on a server: its databases have this release's roles and the record of
+// what its script measured; its companies record the last upgrade step.
+inline constexpr const char* kVersiuneaPrecedenta = "67c11e2";
+inline QString ScriptPrecedent() { return ScriptDeLaVersiunea(kVersiuneaPrecedenta); }
+
+// The release whose check of a deduction line runs its callers' code as the
+// owner its databases share (e2f6340): each database has groups of its own,
 // its users are in the older versions' group kelbo_clerks too, and one
 // owner, kelbo_owner, serves all its databases.
-inline QString ScriptPrecedent() { return ScriptDeLaVersiunea("e2f6340"); }
+inline QString ScriptPazaReferintei() { return ScriptDeLaVersiunea("e2f6340"); }
 
 // The release before each database had an owner and a sessions role of its
 // own (9b52f28): as e2f6340's, one owner, kelbo_owner, serves all its
 // databases and reads and ends every session of the server.
 inline QString ScriptProprietarComun() { return ScriptDeLaVersiunea("9b52f28"); }
 
-// The release before this one (892facf): each database has an owner, a
+// An earlier release (892facf): each database has an owner, a
 // sessions role and groups of its own, and the users windows of all its
 // databases share the role manager kelbo_role_admin, which makes and changes
 // roles.
@@ -57,17 +64,16 @@ inline QString ScriptVechi() { return ScriptDeLaVersiunea("16b7868"); }
 // got a second split beside the first. Its companies record step 15.
 inline QString ScriptFaraCheiaZilei() { return ScriptDeLaVersiunea("4e31bf7"); }
 
-// The release just before this one (0a8c590): its databases have this
+// The release before 67c11e2 (0a8c590): its databases have this
 // release's roles, and the record of what its script measured; its
 // companies' tools of the upgrade steps and that record's table are as it
 // made them.
 inline QString ScriptVersiuneaDinainte() { return ScriptDeLaVersiunea("0a8c590"); }
-// The release before this one converted a company at a time (0a8c590): it
+// The release before a company was converted at a time (0a8c590): it
 // converted an older release's database in one transaction.
 inline QString ScriptInainteDeFirmePeRand() { return ScriptDeLaVersiunea("0a8c590"); }
 
-// The statements through which a login of a database of the previous
-// release (e2f6340) runs `cod` (PL/pgSQL statements) as the owner the
+// The statements through which a login of a database of e2f6340 runs `cod` (PL/pgSQL statements) as the owner the
 // databases of that release share: that release's check of a deduction
 // line, a trigger's function that runs with the owner's rights, reads a
 // table the trigger names, whose row policy calls a function of the

@@ -111,7 +111,7 @@ protected:
     // first, and the program's users of each kind.
     // A test that makes several has users of its own in each (rol names
     // the last one's).
-    QString BazaPrecedenta(const QString& nume, int firme, const QString& script = baze_server::ScriptPrecedent())
+    QString BazaPrecedenta(const QString& nume, int firme, const QString& script = baze_server::ScriptPazaReferintei())
     {
         const QString baza = QStringLiteral("t_cpr_%1_%2").arg(nume).arg(getpid());
         if (!baze.isEmpty())
@@ -125,7 +125,7 @@ protected:
             // release changes the roles; a later release's takes that lock
             // itself (and would wait for this one).
             std::optional<baze_server::RoluriNeschimbate> neschimbate;
-            if (script == baze_server::ScriptPrecedent())
+            if (script == baze_server::ScriptPazaReferintei())
                 neschimbate.emplace();
             baze_server::BazaDinScript(baza, script);
         }
@@ -519,7 +519,7 @@ TEST_F(ConversiePeRand, ACompanyThatCannotBeConvertedNowIsLeftAsItWasAndRefusedU
     const struct {
         const char* fel;
         QString script;
-    } kVersiuni[] = {{"e2f6340", baze_server::ScriptPrecedent()},
+    } kVersiuni[] = {{"e2f6340", baze_server::ScriptPazaReferintei()},
                      {"0a8c590", baze_server::ScriptInainteDeFirmePeRand()},
                      {"4e31bf7", baze_server::ScriptFaraCheiaZilei()}};
     for (const auto& v : kVersiuni) {
@@ -1038,6 +1038,15 @@ TEST_F(ConversiePeRand, TheFirstStartAfterAnUpgradeSaysTheReleasesOwnChangesInNe
                   << QStringLiteral("Baza de date %1: firma %2 avea functia %2.versiune_calcul() asa cum o facea o "
                                     "versiune mai veche a programului: functiile de calcul ale firmei se fac din nou, ca "
                                     "in aceasta versiune.")
+                         .arg(baza, QLatin1String(s))
+                  // The tools of the upgrade steps it lacked, made now
+                  // rather than by the steps at its choice.
+                  << QStringLiteral("Baza de date %1: firma %2 nu avea functiile %2.defalcare_potrivita(jsonb,integer,"
+                                    "integer,integer,integer,integer,integer), %2.foaie_din_defalcari(integer[]), "
+                                    "%2.ia_inapoi_rand(integer), %2.motiv_cu_randul(text,integer,text), "
+                                    "%2.pune_deoparte(text,integer[],text[]), %2.randuri_refuzate(regclass,text[],text,"
+                                    "text), %2.totaluri_foaie(integer), pe care le are aceasta versiune a programului: "
+                                    "s-au facut, ca in program.")
                          .arg(baza, QLatin1String(s));
     EXPECT_EQ(r.avertismente, asteptate);
     // A function of the program's name that no release made so is still

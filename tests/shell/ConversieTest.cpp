@@ -16,9 +16,24 @@
 #include "SesiuneRol.h"
 #include "TabelDrepturi.h"
 
+#include "components/uBzip2.h"
+#include "monthchange/BancaDate.h"
+#include "monthchange/DeschidereLuna.h"
 #include "platform/db/SqlText.h"
+#include "platform/db/ZConnection.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Functii.h"
+#include "shell/udm.h"
+#include "shell/udmFluturas.h"
+#include "shell/uextra_dm.h"
+#include "tests/support/TestFiles.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
@@ -446,7 +461,7 @@ public:
         const QString actual = testsupport::DbScript(QStringLiteral("public.sql"));
         {
             const baze_server::RoluriNeschimbate neschimbate;
-            baze_server::BazaDinScript(stare->e, baze_server::ScriptPrecedent());
+            baze_server::BazaDinScript(stare->e, baze_server::ScriptPazaReferintei());
             testsupport::PgConn db(stare->e);
             for (int f = 0; f < kFeluri; ++f)
                 AdaugaUtilizator(db, stare->rol[f], stare->parola[f], f == Administrator, f == Salarizare, f == Personal,
@@ -679,3 +694,332 @@ TEST_F(Conversie, NothingOfTheLoginRunsInTheAdministratorsSessionsOrTheServersAn
                 qPrintable(admin.Avertismente().join(u'|')), qPrintable(analiza.join(u'|')),
                 qPrintable(nimic.Valoare("select public.drept_kelbo('administrare')")));
 }
+
+// ---- a company of every earlier release ------------------------------------
+
+namespace conversie {
+
+// The earlier releases whose databases may still stand on a server, the
+// previous one first: the tests keep each one's public script
+// (tests/shell/date/public_<commit>.sql.bz2).
+const char* const kVersiuni[] = {baze_server::kVersiuneaPrecedenta, "0a8c590", "1ce4833", "4e31bf7",
+                                 "e2f6340",                         "9b52f28", "892facf", "16b7868"};
+
+// What a converted and chosen company of an earlier release holds otherwise
+// than a new company of this release, each with why it is meant: none.
+struct DeosebireVoita {
+    const char* versiune;
+    const char* linie;
+    const char* motiv;
+};
+const DeosebireVoita kDeosebiriVoite[] = {{nullptr, nullptr, nullptr}};
+// What the first start says of that release's own objects otherwise than in
+// neutral words, and why.
+const DeosebireVoita kCuvinteVoite[] = {
+    {"e2f6340", "s-a sters functia public.paza_referinta_firma()",
+     "that release's check of a deduction line ran its caller's code as the owner its databases share: the "
+     "administrator is told it went, with what stood on it, as a piece that could run a login's code"},
+    {"16b7868", " este din nou de tipul text COLLATE \"default\", nu numeric(13,0).",
+     "that release made its personal numbers numeric(13,0): the script does not yet tell a column type an "
+     "earlier release gave from one a login gave"},
+};
+
+// The digests of the functions of company `firma` of `db` (md5 of
+// pg_get_functiondef, the schema written as \x01), as the public script
+// computes them.
+QStringList DigesturiFunctii(testsupport::PgConn& db, const QString& firma)
+{
+    QStringList d;
+    for (const QStringList& r :
+         db.rows("select distinct md5(replace(pg_get_functiondef(p.oid), $1, E'\\x01')) from pg_proc p "
+                 "where p.pronamespace = to_regnamespace($1) and p.prokind <> 'a' order by 1",
+                 {firma}))
+        d << r[0];
+    return d;
+}
+
+// The digests db/functii_anterioare.txt holds for release `versiune`, which
+// the public script carries.
+QStringList DigesturiDinFisier(const QString& versiune)
+{
+    QFile f(testsupport::SourceDir() + QStringLiteral("/db/functii_anterioare.txt"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read db/functii_anterioare.txt");
+    QStringList d;
+    for (const QString& linie : QString::fromUtf8(f.readAll()).split(u'\n'))
+        if (linie.startsWith(versiune + u' '))
+            d << linie.mid(versiune.size() + 1).trimmed();
+    d.sort();
+    return d;
+}
+
+// Each sequence of a program table of company salarii0001 that is behind
+// the ids its column holds: "<sequence> at <value>, <column> reaches <max>".
+QString SecventeInUrma(testsupport::PgConn& db)
+{
+    db.exec(QStringLiteral(R"SQL(
+create or replace function pg_temp.secvente_in_urma() returns text language plpgsql as $f$
+declare
+    r record;
+    maxim numeric;
+    ultima numeric;
+    rez text := '';
+begin
+    for r in select s.oid::regclass as secventa, d.refobjid::regclass as tabela, a.attname
+             from pg_class s
+             join pg_depend d on d.classid = 'pg_class'::regclass and d.objid = s.oid
+                             and d.refclassid = 'pg_class'::regclass and d.deptype = 'a'
+             join pg_attribute a on a.attrelid = d.refobjid and a.attnum = d.refobjsubid
+             where s.relkind = 'S' and s.relnamespace = 'salarii0001'::regnamespace order by 1 loop
+        execute format('select max(%I)::numeric from only %s', r.attname, r.tabela) into maxim;
+        execute format('select case when is_called then last_value else last_value - 1 end from %s', r.secventa)
+            into ultima;
+        if maxim > ultima then
+            rez := rez || format('%s at %s, %s.%I reaches %s; ', r.secventa, ultima, r.tabela, r.attname, maxim);
+        end if;
+    end loop;
+    return rez;
+end $f$)SQL"));
+    return db.scalar(QStringLiteral("select pg_temp.secvente_in_urma()"));
+}
+
+// The attendance sheet of company salarii0001 of `baza` in January 2012
+// (its month) as the program's modules hold it, over a session of the
+// server's administrator: a day's save as the grid and as the per-day
+// editor make it (Textra_dm::RecalculeazaPrezenta).
+class FoaieDePrezenta {
+public:
+    explicit FoaieDePrezenta(const QString& baza)
+        : dir_(std::make_unique<testsupport::TempWorkDir>())
+    {
+        testsupport::WriteFile(dir_->file(QStringLiteral("salarii.xml")),
+                               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<setari><aplicatie/></setari>");
+        new Tdm();
+        new Textra_dm();
+        new TdmFluturas();
+        dm->db->Database = baza;
+        dm->db->Connect();
+        dm->PrefixSchema = QStringLiteral("salarii0001.");
+        dm->LunaCurenta = 1;
+        dm->AnulCurent = 2012;
+        for (TZTable* t : {dm->tPersonal, dm->tJustificari, extra_dm->tPrezenta}) {
+            t->SetTableName(InlocuiesteText(t->TableName(), QStringLiteral(":schema."), dm->PrefixSchema, false));
+            t->Open();
+        }
+        dm->tPersonal->Last();
+    }
+    ~FoaieDePrezenta()
+    {
+        delete dmFluturas;
+        delete extra_dm;
+        delete dm;
+    }
+    FoaieDePrezenta(const FoaieDePrezenta&) = delete;
+    FoaieDePrezenta& operator=(const FoaieDePrezenta&) = delete;
+
+    // Day `zi` typed `cod` `valoare` and saved, as the grid (`peZi` false)
+    // or the per-day editor saves it.
+    void Salveaza(int zi, const char* cod, int valoare, bool peZi)
+    {
+        TZTable* p = extra_dm->tPrezenta;
+        p->Edit();
+        p->FieldByName(QStringLiteral("causal_%1").arg(zi)).SetAsString(QString::fromLatin1(cod));
+        p->FieldByName(QStringLiteral("minute_%1").arg(zi)).SetAsInteger(valoare);
+        p->Post();
+        bool modificata = false;
+        extra_dm->RecalculeazaPrezenta(2 * zi + 1, peZi, modificata);
+    }
+
+private:
+    std::unique_ptr<testsupport::TempWorkDir> dir_;
+};
+
+}  // namespace conversie
+
+// A company of each earlier release, made by its own script with rows,
+// converted by this release's script as ./run.sh runs it and chosen by its
+// administrator, holds what a new company of this release holds: the
+// database's catalogue (every function by its definition, security, owner
+// and rights; every table, column, index, constraint, trigger, sequence
+// with its owned column, view, type and grant) is that of a database this
+// release made fresh, but for the differences named above; every sequence
+// is past its ids. The first start says of the program's own objects only
+// neutral words: the digests the script carries of that release's
+// functions are those of its kept script. Then the clerks' writes work on
+// it: a day saved by the grid and by the per-day editor, a split set aside
+// and taken back, the payroll's calculation, a backup, the month change
+// and the backup restored.
+class ConversieVersiune : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ConversieVersiune, TheConvertedCatalogueIsThatOfADatabaseMadeFresh)
+{
+    const QString versiune = QLatin1String(GetParam());
+    const int pid = getpid();
+    const QString v = QStringLiteral("t_convv_%1_%2").arg(versiune).arg(pid);
+    const QString f = QStringLiteral("t_convv_f_%1_%2").arg(versiune).arg(pid);
+    const QString rol = QStringLiteral("convv_adm_%1_%2").arg(versiune).arg(pid), parola = QStringLiteral("Convv1x");
+    baze_server::BazeDeSters sterge;
+    sterge.baze << v << f;
+    sterge.roluri << rol;
+    {
+        // A script that takes the catalogues' lock itself is not kept
+        // waiting for it.
+        const QString script = baze_server::ScriptDeLaVersiunea(GetParam());
+        std::unique_ptr<baze_server::RoluriNeschimbate> neschimbate;
+        if (!script.contains(QStringLiteral("LOCK TABLE pg_catalog.pg_authid")))
+            neschimbate = std::make_unique<baze_server::RoluriNeschimbate>();
+        baze_server::BazaDinScript(v, script);
+        sterge.RoluriDin(v);
+    }
+    testsupport::PgConn db(v);
+    // The sheet row of the person's month, as that release's clerk left it.
+    db.exec("update salarii0001.personal set orepezi = 8 where id = 1; "
+            "insert into salarii0001.prezenta (idpers, idsect, nume, prenume, luna, anul) values (1, 1, 'ION', 'A', 1, 2012)");
+    EXPECT_EQ(DigesturiFunctii(db, QStringLiteral("salarii0001")), DigesturiDinFisier(versiune))
+        << "db/functii_anterioare.txt is not what release " << GetParam()
+        << "'s script makes: run scripts/functii-anterioare.sh";
+
+    const QString actual = testsupport::DbScript(QStringLiteral("public.sql"));
+    const QStringList avertismente = baze_server::RuleazaScriptul(v, actual);
+    std::printf("The first start after an upgrade from %s:\n%s\n", GetParam(), qPrintable(avertismente.join(u'\n')));
+    QStringList curatate = avertismente.filter(QStringLiteral("curatata de ce nu a facut"));
+    curatate.removeIf([&](const QString& a) {
+        return std::any_of(std::begin(kCuvinteVoite), std::end(kCuvinteVoite), [&](const DeosebireVoita& x) {
+            return versiune == QLatin1String(x.versiune) && a.contains(QLatin1String(x.linie));
+        });
+    });
+    EXPECT_EQ(curatate, QStringList());
+    // Chosen by its administrator, as the program chooses it: the upgrade
+    // steps of this release it lacks, and the calculation functions.
+    AdaugaUtilizator(db, rol, parola, true, false, false, false);
+    sterge.RoluriDin(v);
+    {
+        Sesiune admin(v, rol, parola);
+        ASSERT_TRUE(admin.Conectata()) << admin.Eroare().toStdString();
+        ASSERT_EQ(admin.Mesaj("select public.pas_firma('salarii0001', p.numar) from public.pasi_firma() p "
+                              "where p.numar > coalesce(public.versiune_firma('salarii0001', 'versiune_tabele')::integer, 0) "
+                              "order by p.numar; select public.actualizeaza_functii_calcul('salarii0001')"),
+                  QString());
+    }
+    EXPECT_EQ(db.scalar("select to_regprocedure('salarii0001.totaluri_foaie(integer)') is not null"), QStringLiteral("t"));
+    // The month's parameters the calculation needs, as the administrator
+    // types them.
+    db.exec("update salarii0001.parametri set salmediu = 2000, procentcasangajat = 25, procentcassangajat = 10, "
+            "procentsomajangajat = 0, procentimpozit = 10 where luna = 1 and anul = 2012");
+
+    baze_server::BazaDinScript(f, actual);
+    sterge.RoluriDin(f);
+    const QStringList cv = Catalogul(v), cf = Catalogul(f);
+    QStringList deosebiri = Deosebiri(cv, cf);
+    deosebiri.removeIf([&](const QString& d) {
+        return std::any_of(std::begin(kDeosebiriVoite), std::end(kDeosebiriVoite), [&](const DeosebireVoita& x) {
+            return x.versiune && versiune == QLatin1String(x.versiune) && d.contains(QLatin1String(x.linie));
+        });
+    });
+    EXPECT_EQ(deosebiri, QStringList()) << deosebiri.join(u'\n').toStdString();
+    std::printf("%s: %lld objects of the converted catalogue against %lld of the fresh one, %lld differences\n",
+                GetParam(), static_cast<long long>(cv.size()), static_cast<long long>(cf.size()),
+                static_cast<long long>(deosebiri.size()));
+    EXPECT_EQ(SecventeInUrma(db), QString());
+
+    // The clerks' writes. Day 3 typed 8 hours worked by the grid: a split of
+    // 8 within the norm; typed 10 again: split by the norm of 8 into 8
+    // within it and 10 - 8 = 2 overtime. Day 4 typed 8 by the per-day
+    // editor: a split of 8. Totals: within the norm 10 + 8 = 18 hours
+    // worked, overtime 2, worked 18 + 2 = 20.
+    {
+        MessageScript mesaje;
+        FoaieDePrezenta foaie(v);
+        foaie.Salveaza(3, "LUC", 8, false);
+        foaie.Salveaza(3, "LUC", 10, false);
+        foaie.Salveaza(4, "LUC", 8, true);
+    }
+    const QString totaluri = QStringLiteral("select concat_ws('/', total_lucrate_norma, suplim1, total_lucrate) "
+                                            "from salarii0001.prezenta where idpers = 1");
+    EXPECT_EQ(db.scalar(totaluri), QStringLiteral("18/2/20"));
+    EXPECT_EQ(db.scalar("select string_agg(concat_ws('/', ziua, lucr, suplim1), ',' order by ziua) "
+                        "from salarii0001.justificari where idpers = 1"),
+              QStringLiteral("3/8/2,4/8/0"));
+    // Day 3's split set aside and taken back by the administrator: the
+    // sheet stays as the per-day editor left it.
+    const QString nr = db.scalar("select d.deoparte from salarii0001.pune_deoparte('justificari_idpers_ziua_key', "
+                                 "array(select id from salarii0001.justificari where idpers = 1 and ziua = 3), "
+                                 "array['proba']) d");
+    {
+        Sesiune admin(v, rol, parola);
+        ASSERT_TRUE(admin.Conectata()) << admin.Eroare().toStdString();
+        EXPECT_EQ(admin.Mesaj(QStringLiteral("select salarii0001.ia_inapoi_rand(%1)").arg(nr)), QString());
+    }
+    EXPECT_EQ(db.scalar(totaluri), QStringLiteral("18/2/20"));
+    EXPECT_EQ(db.scalar("select concat_ws('/', causal_3, minute_3) from salarii0001.prezenta where idpers = 1"),
+              QStringLiteral("LUC/10"));
+    // The payroll's calculation of the month, the person's row.
+    EXPECT_EQ(db.scalar("select count(*) from salarii0001.calcul_stat(0, 1, 2012, 0, 0, 1) c where c.idpers = 1"),
+              QStringLiteral("1"));
+
+    // A backup by the administrator, the month change, and the backup
+    // restored: the company is back in January with its sheet, and its
+    // catalogue is as it was.
+    TZConnection c;
+    c.HostName = QStringLiteral("127.0.0.1");
+    c.Port = qEnvironmentVariableIntValue("PGPORT");
+    c.User = rol;
+    c.Password = parola;
+    c.Database = v;
+    c.Connect();
+    Tbzip2 bz(nullptr);
+    bz.Numaratoare = false;
+    testsupport::TempWorkDir dir;
+    const QString arhiva = dir.file(QStringLiteral("firma.kelbo"));
+    const int id = db.scalar("select id from public.scheme_salarii where nume = 'salarii0001'").toInt();
+    EXPECT_EQ(monthchange::ScrieArhiva(c, QStringLiteral("salarii0001"), id,
+                                       {QStandardPaths::findExecutable(QStringLiteral("pg_dump")), c.HostName, c.Port,
+                                        rol, parola, v},
+                                       arhiva, bz),
+              QString());
+    monthchange::CerereDeschidere cerere;
+    cerere.schema = QStringLiteral("salarii0001");
+    cerere.idFirma = id;
+    cerere.lunaInchisa = 1;
+    cerere.anulInchis = 2012;
+    try {
+        const monthchange::RezultatDeschidere luna = monthchange::DeschidereLuna(c, cerere).Ruleaza();
+        EXPECT_EQ(QStringLiteral("%1/%2").arg(luna.lunaNoua).arg(luna.anulNou), QStringLiteral("2/2012"));
+    } catch (const monthchange::EroareDeschidere& e) {
+        ADD_FAILURE() << "the month change failed at " << e.pas.toStdString() << ": " << e.motiv.toStdString();
+    }
+    EXPECT_EQ(db.scalar("select concat_ws('/', luna, anul) from public.scheme_salarii where id = $1",
+                        {QString::number(id)}),
+              QStringLiteral("2/2012"));
+    EXPECT_EQ(db.scalar("select count(*) from salarii0001.salarizare where idpers = 1 and luna = 2 and anul = 2012"),
+              QStringLiteral("1"));
+    const monthchange::RezultatRestaurare restaurare =
+        monthchange::RestaureazaArhiva(c, QStringLiteral("salarii0001"), id, arhiva, bz);
+    EXPECT_TRUE(restaurare.reusit) << restaurare.mesaj.toStdString();
+    EXPECT_EQ(db.scalar("select concat_ws('/', luna, anul) from public.scheme_salarii where id = $1",
+                        {QString::number(id)}),
+              QStringLiteral("1/2012"));
+    EXPECT_EQ(db.scalar("select count(*) from salarii0001.salarizare where idpers = 1 and luna = 2 and anul = 2012"),
+              QStringLiteral("0"));
+    EXPECT_EQ(db.scalar(totaluri), QStringLiteral("18/2/20"));
+    EXPECT_EQ(Deosebiri(Catalogul(v), cv), QStringList());
+}
+
+// The list above is that of the releases whose scripts the tests keep: a
+// release added there is converted too.
+TEST(ConversieVersiuni, EveryReleaseWhoseScriptIsKeptIsConverted)
+{
+    QStringList pastrate =
+        QDir(testsupport::SourceDir() + QStringLiteral("/tests/shell/date"))
+            .entryList({QStringLiteral("public_*.sql.bz2")}, QDir::Files)
+            .replaceInStrings(QRegularExpression(QStringLiteral("^public_(.*)\\.sql\\.bz2$")), QStringLiteral("\\1"));
+    QStringList convertite;
+    for (const char* v : kVersiuni)
+        convertite << QLatin1String(v);
+    pastrate.sort();
+    convertite.sort();
+    EXPECT_EQ(convertite, pastrate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versiuni, ConversieVersiune, ::testing::ValuesIn(conversie::kVersiuni),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });

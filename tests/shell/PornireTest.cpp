@@ -306,7 +306,7 @@ TEST_F(PornireCaRunSh, AnOlderVersionsDatabaseIsRefusedSayingItsScriptOfThisVers
 {
     const QString actual = testsupport::DbScript(QStringLiteral("public.sql"));
     const std::pair<const char*, QString> versiuni[] = {{"16b7868", baze_server::ScriptVechi()},
-                                                        {"e2f6340", baze_server::ScriptPrecedent()},
+                                                        {"e2f6340", baze_server::ScriptPazaReferintei()},
                                                         {"9b52f28", baze_server::ScriptProprietarComun()}};
     for (const auto& [versiune, script] : versiuni) {
         const QString baza = QStringLiteral("t_pornire_%1_%2").arg(QLatin1String(versiune)).arg(getpid());

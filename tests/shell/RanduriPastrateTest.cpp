@@ -141,7 +141,7 @@ public:
             // The previous release's script and its users' window, which
             // give the roles its releases share what the tests use.
             const baze_server::RoluriNeschimbate neschimbate;
-            baze_server::BazaDinScript(stare->e, baze_server::ScriptPrecedent());
+            baze_server::BazaDinScript(stare->e, baze_server::ScriptPazaReferintei());
             testsupport::PgConn e(stare->e);
             for (int f = 0; f < kFeluri; ++f)
                 AdaugaUtilizator(e, stare->rol[f], stare->parola[f], f == Administrator, f == Salarizare, f == Personal,

@@ -137,7 +137,11 @@ const QString kSchimbariProprii[] = {kTabelaNoua,
                                      QStringLiteral(" a unei versiuni mai vechi a programului, pe care aceasta versiune nu "
                                                     "o mai are: s-a sters."),
                                      QStringLiteral(" asa cum o facea o versiune mai veche a programului: functiile de "
-                                                    "calcul ale firmei se fac din nou, ca in aceasta versiune.")};
+                                                    "calcul ale firmei se fac din nou, ca in aceasta versiune."),
+                                     QStringLiteral(", pe care o are aceasta versiune a programului: s-a facut, ca in "
+                                                    "program."),
+                                     QStringLiteral(", pe care le are aceasta versiune a programului: s-au facut, ca in "
+                                                    "program.")};
 QStringList FaraCuratare(QStringList avertismente)
 {
     avertismente.removeIf([](const QString& a) {
@@ -198,7 +202,7 @@ public:
             }
         }
         const QString vechi = baze_server::ScriptVechi();
-        const QString precedent = baze_server::ScriptPrecedent();
+        const QString precedent = baze_server::ScriptPazaReferintei();
         const QString actual = testsupport::DbScript(QStringLiteral("public.sql"));
         // X and Y, of an older release, with the users their own users
         // window made and the first administrator their ./run.sh made,
@@ -1458,7 +1462,7 @@ TEST_F(UsiServer, AnOlderReleasesScriptRunAgainGivesItsLoginsNoPowerOfTheServer)
     baze_server::BazaDinScript(baze[0], baze_server::ScriptProprietarComun());
     curata.RoluriDin(baze[0]);
     baze_server::BazaDinScript(baze[1], baze_server::ScriptVechi());
-    baze_server::RuleazaScriptul(s->baza[E], baze_server::ScriptPrecedent());
+    baze_server::RuleazaScriptul(s->baza[E], baze_server::ScriptPazaReferintei());
     testsupport::PgConn server(QStringLiteral("postgres"));
     const char* const kProprietarul =
         "select string_agg(g.rolname, ', ' order by g.rolname) || ' inherit ' || "
@@ -1544,7 +1548,7 @@ TEST_F(UsiServer, AnOlderScriptRunAgainOnADatabaseOfItsOwnArmsNoRoleAnotherOlder
     const Versiune versiuni[] = {{"892facf", baze_server::ScriptAnterior(), true},
                                  {"9b52f28", baze_server::ScriptProprietarComun(), false},
                                  {"16b7868", baze_server::ScriptVechi(), false},
-                                 {"e2f6340", baze_server::ScriptPrecedent(), false}};
+                                 {"e2f6340", baze_server::ScriptPazaReferintei(), false}};
     const QString actual = testsupport::DbScript(QStringLiteral("public.sql"));
     baze_server::BazeDeSters curata;
     for (const Versiune& v : versiuni) {
@@ -1902,7 +1906,7 @@ protected:
             }
         }
         const QString vechi = baze_server::ScriptVechi();
-        const QString script[kNumar] = {vechi, actual, vechi, baze_server::ScriptPrecedent()};
+        const QString script[kNumar] = {vechi, actual, vechi, baze_server::ScriptPazaReferintei()};
         for (int b = 0; b < kNumar; ++b) {
             std::optional<baze_server::RoluriNeschimbate> neschimbate;
             if (b != N)
