@@ -188,6 +188,30 @@ BEGIN
 END
 $f$;
 
+-- Said of company `p_schema`, left as it was for `p_cauza`: refused by
+-- the program until a run converts it, and what the server's
+-- administrator does first (`p_ce_face`).
+CREATE OR REPLACE FUNCTION pg_temp.spune_neadusa(p_schema text, p_cauza text, p_ce_face text) RETURNS void
+    LANGUAGE sql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT pg_temp.spune(format('Baza de date %s: firma %s nu a putut fi adusa la aceasta versiune a programului: %s. '
+                                'A ramas asa cum era si programul nu o deschide pana atunci; administratorul serverului '
+                                '%s, apoi ruleaza din nou public.sql (./run.sh il ruleaza la fiecare pornire).',
+                                current_database(), p_schema, rtrim(p_cauza, '.'), p_ce_face))
+$f$;
+
+-- Company `p_schema` left as it is by this run, not converted, for
+-- `p_cauza` (pg_temp.firme_refuzate), and said so.
+CREATE OR REPLACE FUNCTION pg_temp.refuzata(p_schema text, p_cauza text, p_ce_face text) RETURNS void
+    LANGUAGE sql
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    INSERT INTO pg_temp.firme_refuzate (schema, cauza) VALUES (p_schema, p_cauza)
+    ON CONFLICT (schema) DO UPDATE SET cauza = excluded.cauza;
+    SELECT pg_temp.spune_neadusa(p_schema, p_cauza, p_ce_face);
+$f$;
+
 -- The schema that holds what is set aside.
 CREATE OR REPLACE FUNCTION pg_temp.deoparte() RETURNS text
     LANGUAGE sql IMMUTABLE
@@ -227,6 +251,17 @@ AS $f$
                 THEN (SELECT coalesce(array_agg(y.oid), '{}') FROM pg_type y WHERE y.typnamespace = to_regnamespace(p_schema))
                 ELSE (SELECT coalesce(array_agg(p.oid), '{}') FROM pg_proc p WHERE p.pronamespace = to_regnamespace(p_schema))
            END
+$f$;
+
+-- The word a message names a relation of kind `p_fel` by (secventa
+-- salarii0001.x).
+CREATE OR REPLACE FUNCTION pg_temp.cuvant_relatie(p_fel "char") RETURNS text
+    LANGUAGE sql IMMUTABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT CASE p_fel WHEN 'r' THEN 'tabela' WHEN 'p' THEN 'tabela' WHEN 'v' THEN 'vederea'
+                      WHEN 'm' THEN 'vederea materializata' WHEN 'f' THEN 'tabela straina' WHEN 'S' THEN 'secventa'
+                      WHEN 'c' THEN 'tipul' ELSE 'indexul' END
 $f$;
 
 -- The word SQL names a relation of kind `p_fel` by (DROP VIEW, ALTER
@@ -405,18 +440,21 @@ BEGIN
 END
 $f$;
 
--- A name of `p_nume`'s kind that no relation of the schema of what is set
--- aside bears yet.
-CREATE OR REPLACE FUNCTION pg_temp.nume_liber(p_nume text) RETURNS text
+DROP FUNCTION IF EXISTS pg_temp.nume_liber(text);
+-- A name of `p_nume`'s kind that no relation or type of the schemas
+-- `p_scheme` (the schema of what is set aside, unless given) bears yet.
+CREATE OR REPLACE FUNCTION pg_temp.nume_liber(p_nume text, p_scheme text[] DEFAULT NULL) RETURNS text
     LANGUAGE plpgsql STABLE
     SET search_path = pg_catalog, pg_temp
 AS $f$
 DECLARE
     nume text := left(p_nume, 55);
     n integer := 1;
+    scheme CONSTANT oid[] := ARRAY(SELECT to_regnamespace(quote_ident(s))
+                                   FROM unnest(coalesce(p_scheme, ARRAY[pg_temp.deoparte()])) s);
 BEGIN
-    WHILE to_regclass(format('%I.%I', pg_temp.deoparte(), nume)) IS NOT NULL
-          OR EXISTS (SELECT 1 FROM pg_type t WHERE t.typnamespace = to_regnamespace(pg_temp.deoparte())
+    WHILE EXISTS (SELECT 1 FROM pg_class c WHERE c.relnamespace = ANY (scheme) AND c.relname = nume)
+          OR EXISTS (SELECT 1 FROM pg_type t WHERE t.typnamespace = ANY (scheme)
                      AND t.typname IN (nume, '_' || nume)) LOOP
         n := n + 1;
         nume := left(p_nume, 55) || '_' || n;
@@ -1056,6 +1094,71 @@ BEGIN
 END
 $f$;
 
+-- The last upgrade step company `p_schema` records (its function
+-- versiune_tabele(), read as public.versiune_firma reads it: its text,
+-- with none of the company's code run); none when it records none.
+CREATE OR REPLACE FUNCTION pg_temp.pas_firmei(p_schema text) RETURNS integer
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT coalesce((regexp_match(pg_get_functiondef(p.oid), '\mRETURN ''?([0-9]+)''?(::text)?\s*$'))[1],
+                    (regexp_match(p.prosrc, '^\s*select\s+''?([0-9]+)''?(::text)?\s*;?\s*$', 'i'))[1])::integer
+    FROM pg_proc p
+    WHERE p.oid = to_regprocedure(quote_ident(p_schema) || '.versiune_tabele()')
+      AND p.prolang = (SELECT l.oid FROM pg_language l WHERE l.lanname = 'sql')
+$f$;
+
+-- Whether the release that made company `p_schema` never had the program's
+-- table `p_tabela`. Every release made a company's tables with its first
+-- script (company.sql), which makes the same tables in every release whose
+-- databases may still stand on a server (tests/shell/date/ keeps their
+-- scripts); a table made besides it, by the tools of the upgrade steps
+-- (chei_firma.sql: CREATE TABLE IF NOT EXISTS), came to a company with the
+-- first step that names it (the server makes those tools in a company
+-- before each step it runs there), or, named by none, with this release.
+-- A company that records an earlier step never had it: the table is made
+-- new for it, empty, and is never looked for elsewhere (pg_temp.adu_acasa).
+CREATE OR REPLACE FUNCTION pg_temp.neavuta(p_schema text, p_tabela name) RETURNS boolean
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    SELECT strpos(public.script_chei_firma(), format('CREATE TABLE IF NOT EXISTS :schema.%s (', p_tabela)) > 0
+           AND coalesce(pg_temp.pas_firmei(p_schema), 0)
+               < coalesce((SELECT min(p.numar) FROM public.pasi_firma() p
+                           WHERE p.script ~ (':schema\.' || p_tabela || '\M')),
+                          (SELECT max(p.numar) + 1 FROM public.pasi_firma() p))
+$f$;
+
+-- What stands in company `p_schema` under a name table `p_tabel` needs
+-- there to come home as its table `p_tabela`: that name (a relation or a
+-- type), and, from another schema, the names of its indexes and of its
+-- sequences that stand beside it, which move with it (a relation); each
+-- named, none when nothing does.
+CREATE OR REPLACE FUNCTION pg_temp.in_calea_mutarii(p_tabel oid, p_schema text, p_tabela name) RETURNS text
+    LANGUAGE sql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+    WITH nume(nume) AS (
+        SELECT p_tabela
+        UNION
+        SELECT c.relname FROM pg_class t JOIN pg_class c ON c.relnamespace = t.relnamespace
+        WHERE t.oid = p_tabel AND t.relnamespace <> p_schema::regnamespace
+          AND (c.oid IN (SELECT x.indexrelid FROM pg_index x WHERE x.indrelid = t.oid)
+               OR c.oid IN (SELECT d.objid FROM pg_depend d
+                            WHERE d.classid = 'pg_class'::regclass AND d.refclassid = 'pg_class'::regclass
+                              AND d.refobjid = t.oid AND d.deptype IN ('a', 'i')))
+    )
+    SELECT string_agg(z.descriere, ', ' ORDER BY z.descriere)
+    FROM (SELECT format('%s %I.%I', pg_temp.cuvant_relatie(c.relkind), p_schema, c.relname) AS descriere
+          FROM pg_class c JOIN nume n ON n.nume = c.relname
+          WHERE c.relnamespace = p_schema::regnamespace AND c.oid <> p_tabel
+          UNION ALL
+          SELECT format('tipul %I.%I', p_schema, y.typname)
+          FROM pg_type y
+          WHERE y.typnamespace = p_schema::regnamespace AND y.typname = p_tabela AND y.typrelid = 0
+            AND NOT EXISTS (SELECT 1 FROM pg_type e WHERE e.typarray = y.oid)) z
+$f$;
+
 -- The tables that may be company `p_schema`'s table `p_tabela` (measured
 -- against `p_masura`), which the company lacks: tables a login of an older
 -- release could have moved out of it or renamed while he could act as its
@@ -1127,9 +1230,13 @@ DECLARE
     puse text[];
     bune oid[];
     alta text;
+    -- What in the company stands under a name the one that may be its
+    -- table needs there.
+    in_cale text;
     randuri bigint;
     unde text;
     cauza text;
+    drum text;
     acasa oid[] := '{}';
     acasa_masura oid[] := '{}';
     acasa_nume name[] := '{}';
@@ -1141,6 +1248,8 @@ BEGIN
                           AND x.relname = m.relname AND x.relkind IN ('r', 'p'))
         ORDER BY m.relname
     LOOP
+        -- One the company's release never had is made new for it.
+        CONTINUE WHEN pg_temp.neavuta(p_schema, t.relname);
         IF straine IS NULL THEN
             IF NOT EXISTS (SELECT 1 FROM pg_temp.tabele_straine) THEN
                 INSERT INTO pg_temp.tabele_straine (tabel)
@@ -1197,9 +1306,10 @@ BEGIN
                      WHERE f.schema <> p_schema
                        AND NOT EXISTS (SELECT 1 FROM pg_class x WHERE x.relnamespace = f.schema::regnamespace
                                        AND x.relname = t.relname AND x.relkind IN ('r', 'p'))
+                       AND NOT pg_temp.neavuta(f.schema, t.relname)
                        AND pg_temp.tine_idurile(f.schema, p_masura, t.relname, bune[1])) END;
-        IF cardinality(bune) = 1 AND cardinality(puse) = 0 AND alta IS NULL AND to_regclass(format('%I.%I', p_schema, t.relname)) IS NULL
-           AND to_regtype(format('%I.%I', p_schema, t.relname)) IS NULL THEN
+        in_cale := CASE WHEN cardinality(bune) = 1 THEN pg_temp.in_calea_mutarii(bune[1], p_schema, t.relname) END;
+        IF cardinality(bune) = 1 AND cardinality(puse) = 0 AND alta IS NULL AND in_cale IS NULL THEN
             -- Brought home once every table the company lacks is told.
             acasa := acasa || bune[1];
             acasa_masura := acasa_masura || t.masura;
@@ -1219,8 +1329,9 @@ BEGIN
                                  THEN format('tabela care ar putea fi a ei ar putea fi si a firmei %s: %s', alta,
                                              array_to_string(gasite, ', '))
                                  WHEN cardinality(bune) = 1
-                                 THEN format('tabela care ar putea fi a ei nu poate fi adusa inapoi, caci altceva din '
-                                             'firma ii poarta numele: %s', array_to_string(gasite, ', '))
+                                 THEN format('tabela care ar putea fi a ei nu poate fi adusa inapoi, caci in firma sta '
+                                             'deja, sub numele ei sau al unui index ori al unei secvente a ei, %s: %s',
+                                             in_cale, array_to_string(gasite, ', '))
                                  WHEN cardinality(gasite) = 0
                                       AND pg_temp.tine_idurile(p_schema, p_masura, t.relname, NULL)
                                  THEN 'nimic din firma nu o numeste'
@@ -1231,13 +1342,11 @@ BEGIN
                             CASE WHEN cardinality(puse) > 0
                                  THEN format('; ce ar putea fi a ei si a fost pus deoparte de o rulare anterioara: %s',
                                              array_to_string(puse, ', ')) ELSE '' END);
-            INSERT INTO pg_temp.firme_refuzate (schema, cauza) VALUES (p_schema, cauza)
-            ON CONFLICT (schema) DO UPDATE SET cauza = excluded.cauza;
-            PERFORM pg_temp.spune(format('Baza de date %s: firma %s nu a putut fi adusa la aceasta versiune a '
-                                         'programului: %s. A ramas asa cum era si programul nu o deschide pana atunci; '
-                                         'administratorul serverului aduce in firma, ca %I.%I, tabela care este a ei, '
-                                         'apoi ruleaza din nou public.sql (./run.sh il ruleaza la fiecare pornire).',
-                                         current_database(), p_schema, cauza, p_schema, t.relname));
+            PERFORM pg_temp.refuzata(p_schema, cauza,
+                                     CASE WHEN cardinality(bune) = 1 AND cardinality(puse) = 0 AND alta IS NULL
+                                          THEN format('muta din firma sau sterge %s', in_cale)
+                                          ELSE format('aduce in firma, ca %I.%I, tabela care este a ei', p_schema,
+                                                      t.relname) END);
             RETURN false;
         END IF;
     END LOOP;
@@ -1248,8 +1357,12 @@ BEGIN
         -- stands or in the company bears; its sequences standing
         -- elsewhere come with it.
         IF (SELECT r.relnamespace <> p_schema::regnamespace FROM pg_class r WHERE r.oid = acasa[i]) THEN
-            PERFORM pg_temp.curata(NULL, format('ALTER TABLE %s RENAME TO %I', acasa[i]::regclass,
-                                                'kelbo_acasa_' || acasa[i]), acasa[i]::regclass);
+            drum := pg_temp.nume_liber('kelbo_acasa_' || acasa[i],
+                                       ARRAY[p_schema, (SELECT n.nspname::text FROM pg_class r
+                                                        JOIN pg_namespace n ON n.oid = r.relnamespace
+                                                        WHERE r.oid = acasa[i])]);
+            PERFORM pg_temp.curata(NULL, format('ALTER TABLE %s RENAME TO %I', acasa[i]::regclass, drum),
+                                   acasa[i]::regclass);
             PERFORM pg_temp.curata(NULL, format('ALTER TABLE %s SET SCHEMA %I', acasa[i]::regclass, p_schema),
                                    acasa[i]::regclass);
         END IF;
@@ -1260,8 +1373,11 @@ BEGIN
             WHERE d.classid = 'pg_class'::regclass AND d.refclassid = 'pg_class'::regclass AND d.refobjid = acasa[i]
               AND d.deptype = 'a' AND s.relkind = 'S' AND s.relnamespace <> p_schema::regnamespace
         LOOP
-            PERFORM pg_temp.curata(NULL, format('ALTER SEQUENCE %s RENAME TO %I', q.secventa::regclass,
-                                                'kelbo_acasa_' || q.secventa));
+            drum := pg_temp.nume_liber('kelbo_acasa_' || q.secventa,
+                                       ARRAY[p_schema, (SELECT n.nspname::text FROM pg_class r
+                                                        JOIN pg_namespace n ON n.oid = r.relnamespace
+                                                        WHERE r.oid = q.secventa)]);
+            PERFORM pg_temp.curata(NULL, format('ALTER SEQUENCE %s RENAME TO %I', q.secventa::regclass, drum));
             PERFORM pg_temp.curata(NULL, format('ALTER SEQUENCE %s SET SCHEMA %I', q.secventa::regclass, p_schema));
         END LOOP;
         -- Its sequences under the names the program gives them; each
@@ -1300,7 +1416,10 @@ $f$;
 -- stay; another's table is set aside with its rows, the rest (code) goes.
 -- `p_nume_luate`: only those that bear a name the program gives something
 -- else there (a table under the name of a key of the program's, a view
--- under a sequence's), which go before the program's are made.
+-- under a sequence's), or whose index bears one (a program's table
+-- renamed, which its key's name went with), which go before the
+-- program's are made. A sequence under the program's name that a table
+-- set aside holds stays, for the program's column.
 CREATE OR REPLACE FUNCTION pg_temp.relatii_straine(p_schema text, p_masura text, p_nume_luate boolean) RETURNS void
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
@@ -1316,7 +1435,11 @@ BEGIN
         WHERE c.relnamespace = sch AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
           AND NOT EXISTS (SELECT 1 FROM pg_class m WHERE m.relnamespace = mas AND m.relname = c.relname
                           AND m.relkind = c.relkind)
-          AND (NOT p_nume_luate OR EXISTS (SELECT 1 FROM pg_class m WHERE m.relnamespace = mas AND m.relname = c.relname))
+          AND (NOT p_nume_luate
+               OR EXISTS (SELECT 1 FROM pg_class m WHERE m.relnamespace = mas AND m.relname = c.relname)
+               OR EXISTS (SELECT 1 FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid
+                          JOIN pg_class m ON m.relnamespace = mas AND m.relname = i.relname
+                          WHERE x.indrelid = c.oid))
           AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid
                           AND d.deptype = 'e')
         ORDER BY c.relkind IN ('v', 'm') DESC, c.relname
@@ -1326,13 +1449,15 @@ BEGIN
         ELSIF o.al_administratorului THEN
             INSERT INTO pg_temp.ale_administratorului (obiect) VALUES (o.oid) ON CONFLICT DO NOTHING;
         ELSIF o.relkind IN ('r', 'p') THEN
+            PERFORM pg_temp.curata(NULL, format('ALTER SEQUENCE %s OWNED BY NONE', q.oid::regclass))
+            FROM pg_depend d JOIN pg_class q ON q.oid = d.objid
+            WHERE d.classid = 'pg_class'::regclass AND d.refclassid = 'pg_class'::regclass AND d.refobjid = o.oid
+              AND d.deptype = 'a' AND q.relkind = 'S' AND q.relnamespace = sch
+              AND EXISTS (SELECT 1 FROM pg_class m WHERE m.relnamespace = mas AND m.relname = q.relname
+                          AND m.relkind = 'S');
             PERFORM pg_temp.pune_deoparte(o.oid, 'nu este a programului si nu a facut-o administratorul serverului');
         ELSE
-            PERFORM pg_temp.curata(format('s-a sters %s %s', CASE o.relkind WHEN 'v' THEN 'vederea'
-                                                                         WHEN 'm' THEN 'vederea materializata'
-                                                                         WHEN 'f' THEN 'tabela straina'
-                                                                         WHEN 'S' THEN 'secventa' END,
-                                          o.nume),
+            PERFORM pg_temp.curata(format('s-a sters %s %s', pg_temp.cuvant_relatie(o.relkind), o.nume),
                                    format('DROP %s IF EXISTS %s CASCADE', pg_temp.fel_relatie(o.relkind), o.nume),
                                    NULL, 'pg_class', o.oid);
         END IF;
@@ -1925,9 +2050,17 @@ BEGIN
         WHERE q.oid = ANY (pg_temp.din_schema(p_schema, 'pg_class')) AND q.relkind = 'S'
     LOOP
         IF o.coloana IS DISTINCT FROM o.a_programului THEN
+            -- Its table's owner's, as the sequence of a column must be.
             PERFORM pg_temp.incearca(format('secventa %s este din nou %s', o.secventa,
                                             coalesce('a coloanei ' || o.a_programului, 'a nici unei coloane')),
-                                     format('ALTER SEQUENCE %s OWNED BY %s', o.secventa, coalesce(o.a_programului, 'NONE')),
+                                     concat_ws('; ',
+                                               (SELECT format('ALTER SEQUENCE %s OWNER TO %s', o.secventa,
+                                                              ct.relowner::regrole)
+                                                FROM pg_class ct WHERE ct.oid = to_regclass(o.tabel_coloana[1])
+                                                  AND ct.relowner <> (SELECT q.relowner FROM pg_class q
+                                                                     WHERE q.oid = o.secventa)),
+                                               format('ALTER SEQUENCE %s OWNED BY %s', o.secventa,
+                                                      coalesce(o.a_programului, 'NONE'))),
                                      o.secventa, 'coloana careia ii apartine');
         END IF;
         IF o.alti_parametri THEN
@@ -1940,20 +2073,26 @@ BEGIN
             PERFORM pg_temp.curata(format('secventa %s se pastreaza din nou si dupa o cadere a serverului', o.secventa),
                                    format('ALTER SEQUENCE %s SET LOGGED', o.secventa));
         END IF;
-        -- One that ran on other parameters (one that cycled, say), one made
-        -- again, or one whose table's rows may stand elsewhere, may stand
-        -- behind ids the rows hold: it moves on past every id its column's
-        -- rows hold, those of the company's rows set aside by a key
-        -- (randuri_deoparte), those the company's rows name of it
-        -- (pg_temp.id_numit_maxim) and, of a table brought back into the
-        -- company, those it holds (pg_temp.secvente_peste), so that no id
-        -- is handed out twice. (The others are not read: a start takes no
-        -- lock on every table of every company.)
+        -- Every one may stand behind ids the rows hold (one that ran on
+        -- other parameters, one made again, a table standing under the
+        -- program's name with rows of its own, one set back by whoever
+        -- could act as the owner in an older release): it moves on past
+        -- every id its column's rows hold, those of the company's rows set
+        -- aside by a key (randuri_deoparte), those the company's rows name
+        -- of it (pg_temp.id_numit_maxim) and, of a table brought back into
+        -- the company, those it holds (pg_temp.secvente_peste), so that no
+        -- id is handed out twice. Only a schema measured is read so (a
+        -- start takes no lock on every table of every company): in one
+        -- this run finds as the last left it, nobody but a superuser could
+        -- have moved a sequence since. A column not of whole numbers (one
+        -- whose type could not be given back) is not read.
         peste := (SELECT p.valoare FROM pg_temp.secvente_peste p
                   WHERE p.schema = p_schema AND o.tabel_coloana IS NOT NULL
                     AND format('%I.%I', p.schema, p.tabela) = o.tabel_coloana[1] AND p.coloana = o.tabel_coloana[2]);
-        IF (o.alti_parametri OR o.secventa::oid IN (SELECT n.secventa FROM pg_temp.secvente_noi n) OR peste IS NOT NULL)
-           AND o.tabel_coloana IS NOT NULL AND to_regclass(o.tabel_coloana[1]) IS NOT NULL THEN
+        IF o.tabel_coloana IS NOT NULL AND to_regclass(o.tabel_coloana[1]) IS NOT NULL
+           AND (SELECT pg_temp.numar_intreg(a.atttypid) FROM pg_attribute a
+                WHERE a.attrelid = to_regclass(o.tabel_coloana[1]) AND a.attname = o.tabel_coloana[2]
+                  AND NOT a.attisdropped) THEN
             IF NOT publica THEN
                 peste := greatest(peste, pg_temp.id_numit_maxim(p_schema, p_masura,
                                                                 (SELECT c.relname FROM pg_class c
@@ -2570,6 +2709,8 @@ DECLARE
     n integer := 0;
     vechi text;
     s text;
+    adusa boolean;
+    detaliu text;
     o record;
     ob record;
 BEGIN
@@ -2754,8 +2895,22 @@ BEGIN
     FOR s IN SELECT f.schema FROM pg_temp.firme f ORDER BY f.schema LOOP
         IF NOT s = ANY (de_masurat) THEN
             INSERT INTO pg_temp.firme_neschimbate (schema) VALUES (s);
-        ELSIF pg_temp.adu_acasa(s, masura_firma) THEN
-            INSERT INTO pg_temp.de_convertit (schema, masurat) VALUES (s, true);
+        ELSE
+            -- Whatever stands in its way (a name a login took there, a
+            -- clerk holding a table it moves) stops this company alone:
+            -- left as it was, named with what stopped it.
+            BEGIN
+                adusa := pg_temp.adu_acasa(s, masura_firma);
+            EXCEPTION WHEN OTHERS THEN
+                GET STACKED DIAGNOSTICS detaliu = PG_EXCEPTION_DETAIL;
+                adusa := false;
+                PERFORM pg_temp.refuzata(s, format('o tabela a ei, pe care cineva o mutase sau o redenumise, nu a putut '
+                                                   'fi adusa inapoi: %s', SQLERRM || coalesce('; ' || nullif(detaliu, ''), '')),
+                                         'corecteaza ce o impiedica');
+            END;
+            IF adusa THEN
+                INSERT INTO pg_temp.de_convertit (schema, masurat) VALUES (s, true);
+            END IF;
         END IF;
     END LOOP;
     FOR o IN

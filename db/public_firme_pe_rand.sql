@@ -129,11 +129,7 @@ BEGIN
             -- database was.
             DELETE FROM public.masuratori m WHERE m.schema = f.schema;
             PERFORM pg_temp.neconvertita(f.schema, true, eroare);
-            PERFORM pg_temp.spune(format('Baza de date %s: firma %s nu a putut fi adusa la aceasta versiune a '
-                                         'programului: %s. A ramas asa cum era si programul nu o deschide pana atunci; '
-                                         'administratorul serverului corecteaza ce o impiedica, apoi ruleaza din nou '
-                                         'public.sql (./run.sh il ruleaza la fiecare pornire).', current_database(),
-                                         f.schema, rtrim(eroare, '.')));
+            PERFORM pg_temp.spune_neadusa(f.schema, eroare, 'corecteaza ce o impiedica');
         END IF;
         PERFORM pg_temp.spune_tot();
         COMMIT;

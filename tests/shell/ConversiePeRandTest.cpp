@@ -225,15 +225,23 @@ TEST_F(ConversiePeRand, AMovedTableComesHomeWithItsRowsAndItsIdsAreNotHandedOutA
 
 namespace conversie_pe_rand {
 
+// How the warning of a company the script leaves as it is ends, telling
+// the administrator to do `face` first.
+QString SfarsitLasata(const QString& face)
+{
+    return QStringLiteral(". A ramas asa cum era si programul nu o deschide pana atunci; administratorul serverului %1, "
+                          "apoi ruleaza din nou public.sql (./run.sh il ruleaza la fiecare pornire).")
+        .arg(face);
+}
+
 // The warning of a company the script leaves as it is, not knowing which
 // table is its table `tabela`, for `cauza`.
 QString Lasata(const QString& baza, const QString& schema, const QString& tabela, const QString& cauza)
 {
     return QStringLiteral("Baza de date %1: firma %2 nu a putut fi adusa la aceasta versiune a programului: nu are "
-                          "tabela %3 a programului, iar %4. A ramas asa cum era si programul nu o deschide pana atunci; "
-                          "administratorul serverului aduce in firma, ca %2.%3, tabela care este a ei, apoi ruleaza din "
-                          "nou public.sql (./run.sh il ruleaza la fiecare pornire).")
-        .arg(baza, schema, tabela, cauza);
+                          "tabela %3 a programului, iar %4")
+               .arg(baza, schema, tabela, cauza) +
+           SfarsitLasata(QStringLiteral("aduce in firma, ca %1.%2, tabela care este a ei").arg(schema, tabela));
 }
 
 // What a login of the previous release did to the deductions of company 1
@@ -370,7 +378,8 @@ TEST_F(ConversiePeRand, ATableTheCompanyLacksComesHomeOnlyWhenNoOtherCouldBeIt)
                     << c.captured(0).toStdString() << " in: " << cauza_iar.toStdString();
             }
             // The administrator decides; the next run converts it.
-            db.exec(QString::fromLatin1(c.inapoi));
+            if (*c.inapoi != '\0')
+                db.exec(QString::fromLatin1(c.inapoi));
             const Rulare a_doua = PrinPsql(baza, ScriptulAcesteiVersiuni());
             ASSERT_EQ(a_doua.cod, 0) << a_doua.eroare.toStdString();
             EXPECT_EQ(Cu(a_doua.avertismente, QStringLiteral("nu a putut fi adusa")), QStringList())
@@ -540,9 +549,7 @@ TEST_F(ConversiePeRand, ACompanyThatCannotBeConvertedNowIsLeftAsItWasAndRefusedU
         ASSERT_EQ(lasata.size(), 1) << r.avertismente.join(u'\n').toStdString();
         std::printf("%s: %s\n", v.fel, qPrintable(lasata[0]));
         EXPECT_TRUE(lasata[0].contains(rol[Salarizare])) << lasata[0].toStdString();
-        EXPECT_TRUE(lasata[0].endsWith(QStringLiteral("A ramas asa cum era si programul nu o deschide pana atunci; "
-                                                      "administratorul serverului corecteaza ce o impiedica, apoi ruleaza "
-                                                      "din nou public.sql (./run.sh il ruleaza la fiecare pornire).")))
+        EXPECT_TRUE(lasata[0].endsWith(SfarsitLasata(QStringLiteral("corecteaza ce o impiedica"))))
             << lasata[0].toStdString();
         EXPECT_EQ(r.progres,
                   (QStringList{QStringLiteral("Baza de date %1: firma salarii0001 a fost adusa la aceasta versiune a "
@@ -853,6 +860,21 @@ TEST_F(ConversiePeRand, ARecordALoginCouldWriteThroughAPredefinedRoleIsNotTruste
 
 namespace conversie_pe_rand {
 
+// The columns of every table of every company but `fara`, each as it
+// stands (those whose rows are compared before and after a run).
+QMap<QString, QString> ColoaneleFirmelor(testsupport::PgConn& db, const QString& fara = {})
+{
+    QMap<QString, QString> coloane;
+    for (const QStringList& r :
+         db.rows("select format('%I.%I', n.nspname, c.relname), string_agg(quote_ident(a.attname), ', ' order by a.attnum) "
+                 "from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                 "join pg_attribute a on a.attrelid = c.oid and a.attnum > 0 and not a.attisdropped "
+                 "where n.nspname ~ '^salarii[0-9]{4,}$' and n.nspname <> $1 and c.relkind = 'r' group by 1",
+                 {fara}))
+        coloane.insert(r[0], r[1]);
+    return coloane;
+}
+
 // The digest of the rows of every table of every company, each over the
 // columns it had before (a column this release adds is not in the older
 // rows), keyed by schema.table.
@@ -877,13 +899,7 @@ TEST_F(ConversiePeRand, EightyCompaniesConvertAtTheServersDefaultSettingsEveryRo
     ASSERT_EQ(server.scalar("show max_locks_per_transaction"), QStringLiteral("64"));
     const QString baza = BazaPrecedenta(QStringLiteral("optzeci"), 80);
     testsupport::PgConn db(baza);
-    QMap<QString, QString> coloane;
-    for (const QStringList& r :
-         db.rows("select format('%I.%I', n.nspname, c.relname), string_agg(quote_ident(a.attname), ', ' order by a.attnum) "
-                 "from pg_class c join pg_namespace n on n.oid = c.relnamespace "
-                 "join pg_attribute a on a.attrelid = c.oid and a.attnum > 0 and not a.attisdropped "
-                 "where n.nspname ~ '^salarii[0-9]{4,}$' and c.relkind = 'r' group by 1"))
-        coloane.insert(r[0], r[1]);
+    const QMap<QString, QString> coloane = ColoaneleFirmelor(db);
     const QMap<QString, QString> inainte = RanduriFirmelor(db, coloane);
     const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni());
     ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
@@ -1158,4 +1174,285 @@ TEST_F(ConversiePeRand, EveryWayBackTheScriptPrintsRunsAsPrinted)
                                   .arg(cu(d.randuri))),
                   inainte.value(QLatin1String(d.fel)))
             << d.fel;
+}
+
+namespace conversie_pe_rand {
+
+// What stands in the way of company 1's deductions coming home, in a
+// database of the previous release with three companies: done through the
+// hole (`gaura`), or, with `tinuta`, a clerk holding the table that would
+// come home while the script runs. `cauza`: why the company is left as it
+// was (its warning begins with it), or, none, the company converted;
+// `face`: what the warning tells the administrator to do (the whole
+// warning is then compared); `inapoi`, what he does before the next run,
+// which converts it.
+struct InCale {
+    const char* fel;
+    const char* gaura;
+    const char* tinuta;
+    const char* cauza;
+    const char* face;
+    const char* inapoi;
+    const char* id_nou;
+};
+const InCale kInCale[] = {
+    {"a sequence under the name of the moved table's key",
+     "create schema plantat_t; alter table salarii0001.retineri set schema plantat_t; "
+     "create sequence salarii0001.retineri_pkey",
+     nullptr,
+     "nu are tabela retineri a programului, iar tabela care ar putea fi a ei nu poate fi adusa inapoi, caci in firma sta "
+     "deja, sub numele ei sau al unui index ori al unei secvente a ei, secventa salarii0001.retineri_pkey: "
+     "plantat_t.retineri (2 randuri)",
+     "muta din firma sau sterge secventa salarii0001.retineri_pkey",
+     "drop sequence salarii0001.retineri_pkey; alter table kelbo_deoparte.plantat_t__retineri set schema salarii0001; "
+     "alter table salarii0001.plantat_t__retineri rename to retineri",
+     "3"},
+    {"the table renamed in the company, held by a clerk", "alter table salarii0001.retineri rename to retineri_x",
+     "select count(*) from salarii0001.retineri_x",
+     "o tabela a ei, pe care cineva o mutase sau o redenumise, nu a putut fi adusa inapoi: Tabela salarii0001.retineri_x "
+     "nu a putut fi modificata: o tine deschisa ",
+     "corecteaza ce o impiedica", "", "3"},
+    // Nothing names it: made anew, empty, with its key, the renamed one
+    // (which took the key's name) set aside first; the program's sequence
+    // it held stays, at 2, and goes on to 3.
+    {"the table renamed in the company, a column dropped, nothing naming it",
+     "alter table salarii0001.retineri rename to retineri_x; alter table salarii0001.retineri_x drop column total; "
+     "delete from salarii0001.persoaneretineri",
+     nullptr, nullptr, nullptr, nullptr, "3"},
+};
+
+}  // namespace conversie_pe_rand
+
+// Nothing a login leaves in one company stops another's conversion, nor
+// the script: a relation under a name the table that would come home
+// needs there (its key's), or a clerk holding it, leaves that company as
+// it was, refused and named with what stopped it; the other companies are
+// converted, every row of theirs as it was, and the script ends as
+// ./run.sh needs it to. Once the administrator has done what he is told,
+// the next run converts it. A table renamed in the company, which kept its
+// key's name, is set aside before the key is made again.
+TEST_F(ConversiePeRand, WhatStandsInTheWayOfOneCompanyStopsOnlyThatCompany)
+{
+    int n = 0;
+    for (const InCale& c : kInCale) {
+        SCOPED_TRACE(c.fel);
+        const QString baza = BazaPrecedenta(QStringLiteral("incale%1").arg(++n), 3);
+        PrinGaura(baza, QString::fromLatin1(c.gaura));
+        testsupport::PgConn db(baza);
+        const QMap<QString, QString> coloane = ColoaneleFirmelor(db, QStringLiteral("salarii0001"));
+        const QMap<QString, QString> inainte = RanduriFirmelor(db, coloane);
+        std::optional<Sesiune> clerk;
+        if (c.tinuta != nullptr) {
+            clerk.emplace(baza, rol[Salarizare], parola[Salarizare]);
+            ASSERT_TRUE(clerk->Conectata()) << clerk->Eroare().toStdString();
+            ASSERT_EQ(clerk->Mesaj(QStringLiteral("begin; %1").arg(QLatin1String(c.tinuta))), QString());
+        }
+        const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni(), QStringLiteral("-c lock_timeout=2s"));
+        ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
+        if (clerk)
+            clerk->Mesaj("rollback");
+        const QStringList lasata = Cu(r.avertismente, QStringLiteral("nu a putut fi adusa"));
+        std::printf("%s:\n  %s\n", c.fel, qPrintable(lasata.join(QStringLiteral("\n  "))));
+        // The other companies: converted, their rows as they were.
+        for (const char* s : {"salarii0002", "salarii0003"})
+            EXPECT_EQ(r.progres.filter(QStringLiteral("firma %1 a fost adusa la aceasta versiune a programului")
+                                           .arg(QLatin1String(s)))
+                          .size(),
+                      1)
+                << r.progres.join(u'\n').toStdString();
+        EXPECT_EQ(RanduriFirmelor(db, coloane), inainte);
+        Sesiune admin(baza, rol[Administrator], parola[Administrator]);
+        ASSERT_TRUE(admin.Conectata()) << admin.Eroare().toStdString();
+        if (c.cauza != nullptr) {
+            ASSERT_EQ(lasata.size(), 1) << r.avertismente.join(u'\n').toStdString();
+            const QString inceput = QStringLiteral("Baza de date %1: firma salarii0001 nu a putut fi adusa la aceasta "
+                                                   "versiune a programului: %2")
+                                        .arg(baza, QString::fromUtf8(c.cauza));
+            const QString sfarsit = SfarsitLasata(QLatin1String(c.face));
+            EXPECT_TRUE(lasata[0].startsWith(inceput)) << lasata[0].toStdString();
+            EXPECT_TRUE(lasata[0].endsWith(sfarsit)) << lasata[0].toStdString();
+            if (c.tinuta != nullptr)
+                EXPECT_TRUE(lasata[0].contains(rol[Salarizare])) << lasata[0].toStdString();
+            else
+                EXPECT_EQ(lasata[0], inceput + sfarsit);
+            EXPECT_EQ(r.progres.filter(QStringLiteral("firma salarii0001")),
+                      QStringList{QStringLiteral("Baza de date %1: firma salarii0001 a ramas asa cum era (1 din 3).")
+                                      .arg(baza)})
+                << r.progres.join(u'\n').toStdString();
+            EXPECT_EQ(db.scalar("select string_agg(n.nspname, ' ' order by n.nspname) from public.firme_neconvertite c "
+                                "join pg_namespace n on n.oid = c.schema"),
+                      QStringLiteral("salarii0001"));
+            EXPECT_TRUE(admin.Mesaj("select public.schema_firma('salarii0001')")
+                            .startsWith(QStringLiteral("Firma cu schema salarii0001 nu a fost inca adusa la aceasta "
+                                                       "versiune a programului (ultima incercare nu a reusit: %1")
+                                            .arg(QString::fromUtf8(c.cauza))));
+            if (*c.inapoi != '\0')
+                db.exec(QString::fromLatin1(c.inapoi));
+            const Rulare a_doua = PrinPsql(baza, ScriptulAcesteiVersiuni());
+            ASSERT_EQ(a_doua.cod, 0) << a_doua.eroare.toStdString();
+            EXPECT_EQ(Cu(a_doua.avertismente, QStringLiteral("nu a putut fi adusa")), QStringList())
+                << a_doua.avertismente.join(u'\n').toStdString();
+            EXPECT_EQ(db.scalar("select string_agg(id || ':' || denumire, ' ' order by id) from salarii0001.retineri"),
+                      QStringLiteral("1:CAR 2:POPRIRE"));
+        } else {
+            EXPECT_EQ(lasata, QStringList()) << r.avertismente.join(u'\n').toStdString();
+            EXPECT_EQ(db.scalar("select count(*) from salarii0001.retineri"), QStringLiteral("0"));
+            EXPECT_EQ(db.scalar("select count(*) from kelbo_deoparte.salarii0001__retineri_x"), QStringLiteral("2"));
+        }
+        EXPECT_EQ(db.scalar("select count(*) from public.firme_neconvertite"), QStringLiteral("0"));
+        EXPECT_EQ(db.scalar("select count(*) from pg_constraint where conname = 'retineri_pkey' and contype = 'p' "
+                            "and conrelid = 'salarii0001.retineri'::regclass"),
+                  QStringLiteral("1"));
+        EXPECT_EQ(admin.Valoare("insert into salarii0001.retineri (denumire) values ('CAR NOUA') returning id"),
+                  QLatin1String(c.id_nou));
+    }
+}
+
+namespace conversie_pe_rand {
+
+// The look-alike of the table of rows set aside, with the program's
+// columns and one row, as a login of the previous release makes it.
+const char* const kSosie =
+    "create schema altul; create table altul.randuri_deoparte (id serial primary key, tabela text not null, "
+    "motiv text not null, cand timestamptz not null default now(), rand jsonb not null, luna integer, anul integer); "
+    "insert into altul.randuri_deoparte (tabela, motiv, rand) values ('retineri', 'strain', '{\"id\": 40}')";
+
+}  // namespace conversie_pe_rand
+
+// A table a company's release never had (the previous release's companies
+// had no table of rows set aside) is made new for it, empty: a look-alike
+// of it that a login left anywhere is never taken for it, whether one
+// company or two could own it. It is set aside with its row as whatever
+// else a login left in a schema of his. A table its release had that
+// stands elsewhere (a company of this release whose table the server's
+// administrator moved out) still comes home.
+TEST_F(ConversiePeRand, ATableACompanysReleaseNeverHadIsMadeNewAndNeverLookedForElsewhere)
+{
+    for (int firme : {1, 2}) {
+        SCOPED_TRACE(firme);
+        const QString baza = BazaPrecedenta(QStringLiteral("sosie%1").arg(firme), firme);
+        PrinGaura(baza, QLatin1String(kSosie));
+        testsupport::PgConn db(baza);
+        const QString rand = db.scalar("select md5(string_agg(r::text, '|')) from (select id, tabela, motiv, rand "
+                                       "from altul.randuri_deoparte) r");
+        const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni());
+        ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
+        EXPECT_EQ(Cu(r.avertismente, QStringLiteral("nu a putut fi adusa")), QStringList())
+            << r.avertismente.join(u'\n').toStdString();
+        EXPECT_EQ(r.progres.filter(QStringLiteral("a fost adusa la aceasta versiune a programului")).size(), firme)
+            << r.progres.join(u'\n').toStdString();
+        EXPECT_EQ(db.scalar("select count(*) from public.firme_neconvertite"), QStringLiteral("0"));
+        for (int i = 1; i <= firme; ++i) {
+            const QString s = QStringLiteral("salarii%1").arg(i, 4, 10, QLatin1Char('0'));
+            EXPECT_EQ(Cu(r.avertismente, QStringLiteral("Baza de date %1: firma %2 nu avea tabela %2.randuri_deoparte, pe "
+                                                        "care o are aceasta versiune a programului: s-a facut, ca in "
+                                                        "program, fara randuri.")
+                                             .arg(baza, s))
+                          .size(),
+                      1)
+                << r.avertismente.join(u'\n').toStdString();
+            EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from %1.randuri_deoparte").arg(s)), QStringLiteral("0"));
+        }
+        EXPECT_EQ(db.scalar("select md5(string_agg(r::text, '|')) from (select id, tabela, motiv, rand "
+                            "from kelbo_deoparte.altul__randuri_deoparte) r"),
+                  rand);
+    }
+    // A company of this release: its table of rows set aside, moved out of
+    // it, comes home with its row.
+    const QString baza = QStringLiteral("t_cpr_sosie_acum_%1").arg(getpid());
+    baze << baza;
+    baze_server::BazaDinScript(baza, ScriptulAcesteiVersiuni());
+    testsupport::PgConn db(baza);
+    db.exec("insert into salarii0001.randuri_deoparte (tabela, motiv, rand) values ('retineri', 'x', '{\"id\": 7}'); "
+            "create schema depozit; alter table salarii0001.randuri_deoparte set schema depozit");
+    const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni());
+    ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
+    EXPECT_EQ(Cu(r.avertismente, QStringLiteral("tabela salarii0001.randuri_deoparte, pe care cineva o mutase sau o "
+                                                "redenumise (era depozit.randuri_deoparte), a fost adusa inapoi in firma, "
+                                                "cu toate randurile ei (1) si cu id-urile lor."))
+                  .size(),
+              1)
+        << r.avertismente.join(u'\n').toStdString();
+    EXPECT_EQ(db.scalar("select string_agg(rand::text, ' ') from salarii0001.randuri_deoparte"),
+              QStringLiteral("{\"id\": 7}"));
+}
+
+namespace conversie_pe_rand {
+
+// A deductions' sequence left behind ids while its table stands under the
+// program's name, and where the highest id is: its rows, its rows set
+// aside, or a line naming it. `era`: the sequence's value before; `de_la`,
+// the highest id, which it goes on from; the next deduction gets the one
+// after it.
+struct InUrma {
+    const char* fel;
+    bool precedenta;  // in a database of the previous release (through its hole), else of 0a8c590
+    const char* sql;
+    const char* era;
+    const char* de_la;
+};
+const InUrma kInUrma[] = {
+    // Rows 1 and 2; set back to 1: it goes on from 2.
+    {"set back", true, "select setval('salarii0001.retineri_id_seq', 1)", "1", "2"},
+    // A table made anew with rows 1, 2 and 7; its sequence never called
+    // (1): it goes on from 7.
+    {"a table made anew under the program's name, with rows of its own", true,
+     "drop table salarii0001.retineri cascade; "
+     "create table salarii0001.retineri (id serial primary key, denumire text); "
+     "insert into salarii0001.retineri (id, denumire) values (1, 'CAR'), (2, 'POPRIRE'), (7, 'ALTA')",
+     "1", "7"},
+    // Rows 1 and 2, the sequence at 2; a line names 9, whose deduction
+    // was deleted: it goes on from 9.
+    {"a line naming an id past its rows", true,
+     "insert into salarii0001.retineri (id, denumire) values (9, 'STEARSA'); "
+     "insert into salarii0001.persoaneretineri (idpers, luna, anul, idretinere, suma) values (1, 2, 2012, 9, 30); "
+     "delete from salarii0001.retineri where id = 9",
+     "2", "9"},
+    // Rows 1 and 2, the sequence at 2; a row of it set aside holds 12:
+    // it goes on from 12.
+    {"a row of it set aside", false,
+     "insert into salarii0001.randuri_deoparte (tabela, motiv, rand) "
+     "values ('retineri', 'pus deoparte', '{\"id\": 12, \"denumire\": \"VECHE\"}')",
+     "2", "12"},
+};
+
+}  // namespace conversie_pe_rand
+
+// Every sequence of a program's table goes on past every id its rows, its
+// rows set aside and the rows that name it hold, whatever it is: not only
+// one the script makes, brings home or gives other parameters. The
+// administrator's next deduction gets the next id, and a clerk's line of
+// it is written.
+TEST_F(ConversiePeRand, EverySequenceOfAProgramsTableGoesOnPastEveryIdItsRowsHold)
+{
+    int n = 0;
+    for (const InUrma& c : kInUrma) {
+        SCOPED_TRACE(c.fel);
+        const QString baza =
+            c.precedenta ? BazaPrecedenta(QStringLiteral("urma%1").arg(++n), 1)
+                         : BazaPrecedenta(QStringLiteral("urma%1").arg(++n), 1, baze_server::ScriptVersiuneaDinainte());
+        testsupport::PgConn db(baza);
+        if (c.precedenta)
+            PrinGaura(baza, QString::fromLatin1(c.sql));
+        else
+            db.exec(QString::fromLatin1(c.sql));
+        const Rulare r = PrinPsql(baza, ScriptulAcesteiVersiuni());
+        ASSERT_EQ(r.cod, 0) << r.eroare.toStdString();
+        const QStringList spus = Cu(r.avertismente, QStringLiteral("secventa salarii0001.retineri_id_seq continua"));
+        std::printf("%s: %s\n", c.fel, qPrintable(spus.join(u'\n')));
+        EXPECT_EQ(spus, QStringList{QStringLiteral("Baza de date %1, curatata de ce nu a facut aceasta versiune a "
+                                                   "programului: secventa salarii0001.retineri_id_seq continua de la %2, "
+                                                   "cea mai mare valoare a coloanei salarii0001.retineri.id in randurile "
+                                                   "ei, in cele puse deoparte si in cele care o numesc (era la %3).")
+                                        .arg(baza, QLatin1String(c.de_la), QLatin1String(c.era))})
+            << r.avertismente.join(u'\n').toStdString();
+        Sesiune admin(baza, rol[Administrator], parola[Administrator]);
+        ASSERT_TRUE(admin.Conectata()) << admin.Eroare().toStdString();
+        const QString id = admin.Valoare("insert into salarii0001.retineri (denumire) values ('NOUA') returning id");
+        EXPECT_EQ(id, QString::number(QString::fromLatin1(c.de_la).toInt() + 1));
+        EXPECT_EQ(admin.Mesaj(QStringLiteral("insert into salarii0001.persoaneretineri (idpers, luna, anul, idretinere, "
+                                             "suma) values (1, 3, 2012, %1, 50)")
+                                  .arg(id)),
+                  QString());
+    }
 }
