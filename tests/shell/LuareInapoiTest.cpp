@@ -152,16 +152,26 @@ protected:
     // release's public script; the database's name.
     QString Convertita(const QString& randuri)
     {
-        const QString baza = QStringLiteral("t_luare_inapoi_%1").arg(getpid());
+        const QString baza = DeLaVersiunea(QStringLiteral("t_luare_inapoi"), baze_server::ScriptFaraCheiaZilei(),
+                                           dubluri_chei::FaraChei(QStringLiteral("salarii0001")) + randuri +
+                                               "drop function salarii0001.versiune_tabele();");
+        baze_server::RuleazaScriptul(baza, testsupport::DbScript(QStringLiteral("public.sql")));
+        return baza;
+    }
+
+    // A database `nume` made by an earlier release's public script
+    // `script`, its company emptied of its person and month rows and then
+    // given `sql`; its name.
+    QString DeLaVersiunea(const QString& nume, const QString& script, const QString& sql)
+    {
+        const QString baza = QStringLiteral("%1_%2").arg(nume).arg(getpid());
         curata.baze << baza;
-        EXPECT_NO_THROW(baze_server::BazaDinScript(baza, baze_server::ScriptFaraCheiaZilei()));
+        EXPECT_NO_THROW(baze_server::BazaDinScript(baza, script));
         curata.RoluriDin(baza);
         db = std::make_unique<testsupport::PgConn>(baza);
         db->exec(QStringLiteral("delete from salarii0001.salarizare; delete from salarii0001.personal; "
                                 "delete from salarii0001.sectii;") +
-                 dubluri_chei::FaraChei(QStringLiteral("salarii0001")) + randuri +
-                 "drop function salarii0001.versiune_tabele();");
-        baze_server::RuleazaScriptul(baza, testsupport::DbScript(QStringLiteral("public.sql")));
+                 sql);
         return baza;
     }
 
@@ -507,18 +517,12 @@ TEST_P(LuareInapoiInBaze, ASplitGoesBackIntoTheCompanysMonthNotTheLastTheSheetHo
 // changes nothing; done by hand as it says, it comes back.
 TEST_F(LuareInapoi, ASplitAnEarlierReleaseSetAsideWithoutItsMonthIsRefusedAndNamed)
 {
-    const QString baza = QStringLiteral("t_luare_fara_luna_%1").arg(getpid());
-    curata.baze << baza;
-    ASSERT_NO_THROW(baze_server::BazaDinScript(baza, baze_server::ScriptVersiuneaDinainte()));
-    curata.RoluriDin(baza);
-    db = std::make_unique<testsupport::PgConn>(baza);
     // The company in January 2012, ALBU's day 3 split twice; that
     // release's own step 16 sets the split added first (200) aside.
-    db->exec(QStringLiteral("delete from salarii0001.salarizare; delete from salarii0001.personal; "
-                            "delete from salarii0001.sectii; drop index salarii0001.justificari_idpers_ziua_key;") +
-             LuareInapoi::ZiFaraPotrivire() +
-             "create or replace function salarii0001.versiune_tabele() returns integer language sql immutable "
-             "return 15");
+    const QString baza = DeLaVersiunea(
+        QStringLiteral("t_luare_fara_luna"), baze_server::ScriptVersiuneaDinainte(),
+        QStringLiteral("drop index salarii0001.justificari_idpers_ziua_key;") + ZiFaraPotrivire() +
+            "create or replace function salarii0001.versiune_tabele() returns integer language sql immutable return 15");
     db->scalar("select public.pas_firma('salarii0001', 16)");
     ASSERT_EQ(db->scalar("select string_agg(id || ':' || (rand ->> 'id'), ' ') from salarii0001.randuri_deoparte"),
               QStringLiteral("1:200"));
