@@ -54,7 +54,8 @@ ALTER TABLE :schema.randuri_deoparte ADD COLUMN IF NOT EXISTS luna integer, ADD 
 -- empties its split). One expression with no settings of its own, so that
 -- the server inlines it into the statement that asks (a key's rule over
 -- every split, foaie_din_defalcari) rather than calling it split by split;
--- the caller reads the sheet's row into json once for all its days.
+-- the caller gives it the row read into json once for all its days, or
+-- only the day's code and hours.
 CREATE OR REPLACE FUNCTION :schema.defalcare_potrivita(p_foaie jsonb, p_ziua integer, p_lucr integer,
                                                        p_suplim1 integer, p_suplim2 integer, p_noapte integer,
                                                        p_stp integer)
@@ -65,6 +66,14 @@ RETURN CASE WHEN btrim(p_foaie ->> ('causal_' || p_ziua)) = 'LUC'
        - (coalesce(p_lucr, 0) + coalesce(p_suplim1, 0) + coalesce(p_suplim2, 0) + coalesce(p_noapte, 0))
        IN (0, coalesce(p_stp, 0));
 
+-- totaluri_foaie, below, is a plain SQL function with no settings of its
+-- own, so that the server inlines it into the statement that calls it in
+-- its FROM list: a whole company's rows are totalled in that one statement
+-- (foaie_din_defalcari) rather than a call each. It names every table by
+-- its schema and uses the server's own functions and operators only, which
+-- every session finds first. A row's days are read as two arrays, its codes
+-- and its hours.
+--
 -- The totals of the attendance sheet's row `p_id` as it stands, by the one
 -- rule every writer of a row follows (the sheet's grid and its per-day
 -- editor, Textra_dm::RecalculeazaPrezenta, the upgrade steps and the
@@ -75,13 +84,6 @@ RETURN CASE WHEN btrim(p_foaie ->> ('causal_' || p_ziua)) = 'LUC'
 -- overtime; the time worked that with the night, time off, overtime,
 -- production stop and weekend hours the row holds; the time not worked the
 -- leave with the unexcused hours.
---
--- A plain SQL function with no settings of its own, so that the server
--- inlines it into the statement that calls it in its FROM list: a whole
--- company's rows are totalled in that one statement (foaie_din_defalcari)
--- rather than a call each. It names every table by its schema and uses the
--- server's own functions and operators only, which every session finds
--- first. A row's days are read as two arrays, its codes and its hours.
 CREATE OR REPLACE FUNCTION :schema.totaluri_foaie(p_id integer)
     RETURNS TABLE (orenel integer, co integer, st integer, cc integer, bo integer, lehuzie integer, cfs integer,
                    total_nelucrate integer, total_lucrate_norma integer, total_lucrate integer)
