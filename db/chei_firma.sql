@@ -51,21 +51,29 @@ ALTER TABLE :schema.randuri_deoparte ADD COLUMN IF NOT EXISTS luna integer, ADD 
 -- within the norm, overtime, night and production stop (the grid's split of
 -- the day's value), or into the first four (the per-day editor writes their
 -- sum back as the day's value); any other day holds none of them (the grid
--- empties its split).
+-- empties its split). One expression with no settings of its own, so that
+-- the server inlines it into the statement that asks (a key's rule over
+-- every split, foaie_din_defalcari) rather than calling it split by split;
+-- the caller gives it the row read into json once for all its days, or
+-- only the day's code and hours.
 CREATE OR REPLACE FUNCTION :schema.defalcare_potrivita(p_foaie jsonb, p_ziua integer, p_lucr integer,
                                                        p_suplim1 integer, p_suplim2 integer, p_noapte integer,
                                                        p_stp integer)
     RETURNS boolean
-    LANGUAGE sql IMMUTABLE
-    SET search_path = pg_catalog, pg_temp
-AS $f$
-    SELECT x.ore IN (x.parti, x.parti + coalesce(p_stp, 0))
-    FROM (SELECT CASE WHEN btrim(p_foaie ->> ('causal_' || p_ziua)) = 'LUC'
-                      THEN coalesce((p_foaie ->> ('minute_' || p_ziua))::integer, 0) ELSE 0 END AS ore,
-                 coalesce(p_lucr, 0) + coalesce(p_suplim1, 0) + coalesce(p_suplim2, 0) + coalesce(p_noapte, 0)
-                     AS parti) x
-$f$;
+    LANGUAGE sql STABLE
+RETURN CASE WHEN btrim(p_foaie ->> ('causal_' || p_ziua)) = 'LUC'
+            THEN coalesce((p_foaie ->> ('minute_' || p_ziua))::integer, 0) ELSE 0 END
+       - (coalesce(p_lucr, 0) + coalesce(p_suplim1, 0) + coalesce(p_suplim2, 0) + coalesce(p_noapte, 0))
+       IN (0, coalesce(p_stp, 0));
 
+-- totaluri_foaie, below, is a plain SQL function with no settings of its
+-- own, so that the server inlines it into the statement that calls it in
+-- its FROM list: a whole company's rows are totalled in that one statement
+-- (foaie_din_defalcari) rather than a call each. It names every table by
+-- its schema and uses the server's own functions and operators only, which
+-- every session finds first. A row's days are read as two arrays, its codes
+-- and its hours.
+--
 -- The totals of the attendance sheet's row `p_id` as it stands, by the one
 -- rule every writer of a row follows (the sheet's grid and its per-day
 -- editor, Textra_dm::RecalculeazaPrezenta, the upgrade steps and the
@@ -83,7 +91,6 @@ CREATE OR REPLACE FUNCTION :schema.totaluri_foaie(p_id integer)
     RETURNS TABLE (orenel integer, co integer, st integer, cc integer, bo integer, lehuzie integer, cfs integer,
                    total_nelucrate integer, total_lucrate_norma integer, total_lucrate integer)
     LANGUAGE sql STABLE
-    SET search_path = pg_catalog, pg_temp
 AS $f$
     SELECT x.nl, x.co, x.st, x.cc, x.bo, x.leh, x.cfs,
            x.co + x.bo + x.leh + x.cc + coalesce(z.orenemotivate, 0) + x.nl + x.st + x.cfs,
@@ -91,7 +98,7 @@ AS $f$
            x.luc - coalesce(z.suplim1, 0) - coalesce(z.suplim2, 0)
                + coalesce(z.noapte, 0) + coalesce(z.invoire_retribuita, 0) + coalesce(z.invoire_neretribuita, 0)
                + coalesce(z.suplim1, 0) + coalesce(z.stopproductie, 0) + coalesce(z.oresd, 0) + coalesce(z.suplim2, 0)
-    FROM :schema.prezenta z
+    FROM ONLY :schema.prezenta z
     CROSS JOIN LATERAL (
         SELECT coalesce(sum(d.ore) FILTER (WHERE d.cod = 'LUC'), 0)::integer AS luc,
                coalesce(sum(d.ore) FILTER (WHERE d.cod = 'CO'), 0)::integer AS co,
@@ -101,9 +108,17 @@ AS $f$
                coalesce(sum(d.ore) FILTER (WHERE d.cod = 'CC'), 0)::integer AS cc,
                coalesce(sum(d.ore) FILTER (WHERE d.cod = 'CFS'), 0)::integer AS cfs,
                coalesce(sum(d.ore) FILTER (WHERE d.cod = 'NL'), 0)::integer AS nl
-        FROM (SELECT btrim(j ->> ('causal_' || n), E' \t\n\r') AS cod,
-                     coalesce((j ->> ('minute_' || n))::bigint, 0) AS ore
-              FROM (SELECT to_jsonb(z) AS j) r CROSS JOIN generate_series(1, 31) n) d) x
+        FROM (SELECT btrim(c.cod, E' \t\n\r') AS cod, coalesce(c.ore, 0)::bigint AS ore
+              FROM unnest(ARRAY[z.causal_1, z.causal_2, z.causal_3, z.causal_4, z.causal_5, z.causal_6, z.causal_7,
+                                z.causal_8, z.causal_9, z.causal_10, z.causal_11, z.causal_12, z.causal_13, z.causal_14,
+                                z.causal_15, z.causal_16, z.causal_17, z.causal_18, z.causal_19, z.causal_20, z.causal_21,
+                                z.causal_22, z.causal_23, z.causal_24, z.causal_25, z.causal_26, z.causal_27, z.causal_28,
+                                z.causal_29, z.causal_30, z.causal_31],
+                          ARRAY[z.minute_1, z.minute_2, z.minute_3, z.minute_4, z.minute_5, z.minute_6, z.minute_7,
+                                z.minute_8, z.minute_9, z.minute_10, z.minute_11, z.minute_12, z.minute_13, z.minute_14,
+                                z.minute_15, z.minute_16, z.minute_17, z.minute_18, z.minute_19, z.minute_20, z.minute_21,
+                                z.minute_22, z.minute_23, z.minute_24, z.minute_25, z.minute_26, z.minute_27, z.minute_28,
+                                z.minute_29, z.minute_30, z.minute_31]) AS c(cod, ore)) d) x
     WHERE z.id = p_id
 $f$;
 
@@ -154,9 +169,10 @@ $$;
 --   of the sheet's month (defalcare_potrivita); the sheet is then left as
 --   the per-day editor leaves it once each split that stays is saved, its
 --   day and its totals (foaie_din_defalcari).
--- The sheet's month is the last one prezenta holds: a month's splits are
--- emptied by the month change, and the sheet of the month is made with
--- them.
+-- The sheet's month is the company's (public.scheme_salarii): a month's
+-- splits are emptied by the month change, and the sheet of the month is
+-- made with them; a sheet row of another month, odd or left over, is not
+-- theirs.
 CREATE OR REPLACE FUNCTION :schema.chei_firma()
     RETURNS TABLE (cheie text, tabela text, coloane text[], unde text, fel text, titlu text, rand text, legaturi text,
                    acord text, acord_spus text, atarna text[])
@@ -169,65 +185,67 @@ AS $f$
         ('salarizare_idpers_luna_anul_key', 'salarizare', '{idpers,luna,anul}', NULL, 'deoparte',
          'Salariati cu mai multe randuri de salarizare in aceeasi luna',
          $r$coalesce(p.nume || ' ' || p.prenume, 'id ' || r.idpers) || ' (' || r.luna || '/' || r.anul || ')'$r$,
-         'LEFT JOIN :schema.personal p ON p.id = r.idpers',
-         'EXISTS (SELECT 1 FROM :schema.tichete t WHERE t.idsalarizare = r.id)', 'pe care sunt tichetele de masa',
+         'LEFT JOIN ONLY :schema.personal p ON p.id = r.idpers',
+         'EXISTS (SELECT 1 FROM ONLY :schema.tichete t WHERE t.idsalarizare = r.id)', 'pe care sunt tichetele de masa',
          '{tichete.idsalarizare}'),
         ('personal_marca_key', 'personal', '{marca}', $u$marca <> ''$u$, 'marca',
          'Marci folosite la mai multi salariati',
          $r$r.marca || ' (' || coalesce(r.nume || ' ' || r.prenume, r.nume, 'id ' || r.id) || ')'$r$, '',
-         'EXISTS (SELECT 1 FROM :schema.salarizare s WHERE s.idpers = r.id AND s.anul::bigint * 12 + s.luna = '
-         '(SELECT max(x.anul::bigint * 12 + x.luna) FROM :schema.salarizare x))',
+         'EXISTS (SELECT 1 FROM ONLY :schema.salarizare s WHERE s.idpers = r.id AND s.anul::bigint * 12 + s.luna = '
+         '(SELECT max(x.anul::bigint * 12 + x.luna) FROM ONLY :schema.salarizare x))',
          'care are rand de salarizare in ultima luna a firmei', NULL),
         ('compartimente_idsectie_denumire_key', 'compartimente', '{idsectie,denumire}', NULL, 'denumire',
          'Compartimente fara denumire sau cu aceeasi denumire in aceeasi sectie',
          $r$coalesce(s.denumire, 'sectia ' || r.idsectie) || ': ' || coalesce(nullif(btrim(r.denumire), ''), '(fara denumire)')$r$,
-         'LEFT JOIN :schema.sectii s ON s.id = r.idsectie',
-         'EXISTS (SELECT 1 FROM :schema.personal p WHERE p.idcompartiment = r.id) '
-         'OR EXISTS (SELECT 1 FROM :schema.formatii f WHERE f.idcompartiment = r.id)',
+         'LEFT JOIN ONLY :schema.sectii s ON s.id = r.idsectie',
+         'EXISTS (SELECT 1 FROM ONLY :schema.personal p WHERE p.idcompartiment = r.id) '
+         'OR EXISTS (SELECT 1 FROM ONLY :schema.formatii f WHERE f.idcompartiment = r.id)',
          'care are salariati sau formatii', NULL),
         ('formatii_idcompartiment_denumire_key', 'formatii', '{idcompartiment,denumire}', NULL, 'denumire',
          'Formatii fara denumire sau cu aceeasi denumire in acelasi compartiment',
          $r$coalesce(c.denumire, 'compartimentul ' || r.idcompartiment) || ': ' || coalesce(nullif(btrim(r.denumire), ''), '(fara denumire)')$r$,
-         'LEFT JOIN :schema.compartimente c ON c.id = r.idcompartiment',
-         'EXISTS (SELECT 1 FROM :schema.personal p WHERE p.idformatie = r.id)', 'care are salariati', NULL),
+         'LEFT JOIN ONLY :schema.compartimente c ON c.id = r.idcompartiment',
+         'EXISTS (SELECT 1 FROM ONLY :schema.personal p WHERE p.idformatie = r.id)', 'care are salariati', NULL),
         ('persoanesporuri_idpers_luna_anul_idspor_key', 'persoanesporuri', '{idpers,luna,anul,idspor}', NULL, 'deoparte',
          'Linii de sporuri repetate in aceeasi luna',
          $r$coalesce(p.nume || ' ' || p.prenume, 'id ' || r.idpers) || ' - spor ' || coalesce(s.denumire, 'id ' || r.idspor) || ' (' || r.luna || '/' || r.anul || ')'$r$,
-         'LEFT JOIN :schema.personal p ON p.id = r.idpers LEFT JOIN :schema.sporuri s ON s.id = r.idspor',
+         'LEFT JOIN ONLY :schema.personal p ON p.id = r.idpers LEFT JOIN ONLY :schema.sporuri s ON s.id = r.idspor',
          NULL, NULL, NULL),
         ('persoaneretineri_idpers_luna_anul_idretinere_key', 'persoaneretineri', '{idpers,luna,anul,idretinere}', NULL,
          'deoparte', 'Linii de retineri repetate in aceeasi luna',
          $r$coalesce(p.nume || ' ' || p.prenume, 'id ' || r.idpers) || ' - retinere ' || coalesce(x.denumire, 'id ' || r.idretinere) || ' (' || r.luna || '/' || r.anul || ')'$r$,
-         'LEFT JOIN :schema.personal p ON p.id = r.idpers LEFT JOIN :schema.retineri x ON x.id = r.idretinere',
+         'LEFT JOIN ONLY :schema.personal p ON p.id = r.idpers LEFT JOIN ONLY :schema.retineri x ON x.id = r.idretinere',
          NULL, NULL, NULL),
         ('prezenta_idpers_luna_anul_key', 'prezenta', '{idpers,luna,anul}', NULL, 'deoparte',
          'Salariati cu mai multe randuri de prezenta in aceeasi luna',
          $r$coalesce(p.nume || ' ' || p.prenume, 'id ' || r.idpers) || ' (' || r.luna || '/' || r.anul || ')'$r$,
-         'LEFT JOIN :schema.personal p ON p.id = r.idpers',
+         'LEFT JOIN ONLY :schema.personal p ON p.id = r.idpers',
          '(coalesce(r.total_lucrate_norma, 0) + coalesce(r.noapte, 0) + coalesce(r.invoire_neretribuita, 0) '
          '+ coalesce(r.suplim1, 0) + coalesce(r.suplim2, 0) + coalesce(r.oresd, 0) <> 0 '
-         'AND EXISTS (SELECT 1 FROM :schema.salarizare s WHERE s.idpers = r.idpers AND s.luna = r.luna AND s.anul = r.anul '
+         'AND EXISTS (SELECT 1 FROM ONLY :schema.salarizare s WHERE s.idpers = r.idpers AND s.luna = r.luna AND s.anul = r.anul '
          'AND (s.orelucrate, s.orenoapte, s.oreinvoire, s.oresup1, s.oresup2, s.oresd) = (coalesce(r.total_lucrate_norma, 0), '
          'coalesce(r.noapte, 0), coalesce(r.invoire_neretribuita, 0), coalesce(r.suplim1, 0), coalesce(r.suplim2, 0), '
          'coalesce(r.oresd, 0)))) '
-         'OR (r.anul::bigint * 12 + r.luna = (SELECT max(x.anul::bigint * 12 + x.luna) FROM :schema.prezenta x) '
-         'AND EXISTS (SELECT 1 FROM :schema.justificari j WHERE j.idpers = r.idpers) '
-         'AND NOT EXISTS (SELECT 1 FROM :schema.justificari j WHERE j.idpers = r.idpers GROUP BY j.ziua '
+         'OR (r.anul::bigint * 12 + r.luna = (SELECT s.anul::bigint * 12 + s.luna FROM ONLY public.scheme_salarii s '
+         'WHERE s.nume = '':schema'') '
+         'AND EXISTS (SELECT 1 FROM ONLY :schema.justificari j WHERE j.idpers = r.idpers) '
+         'AND NOT EXISTS (SELECT 1 FROM ONLY :schema.justificari j WHERE j.idpers = r.idpers GROUP BY j.ziua '
          'HAVING NOT bool_or(:schema.defalcare_potrivita(to_jsonb(r), j.ziua, j.lucr, j.suplim1, j.suplim2, j.noapte, '
          'j.stp))))',
          'pe care l-a preluat salarizarea sau cu care se potrivesc defalcarile zilelor', NULL),
         ('tichete_idsalarizare_serie_key', 'tichete', '{idsalarizare,serie}', NULL, 'deoparte',
          'Tichete de masa cu aceeasi serie de mai multe ori la acelasi salariat in aceeasi luna',
          $r$coalesce(p.nume || ' ' || p.prenume, 'id ' || s.idpers, 'randul de salarizare ' || r.idsalarizare) || coalesce(' (' || s.luna || '/' || s.anul || ')', '') || ' seria ' || r.serie$r$,
-         'LEFT JOIN :schema.salarizare s ON s.id = r.idsalarizare LEFT JOIN :schema.personal p ON p.id = s.idpers',
+         'LEFT JOIN ONLY :schema.salarizare s ON s.id = r.idsalarizare LEFT JOIN ONLY :schema.personal p ON p.id = s.idpers',
          NULL, NULL, NULL),
         ('justificari_idpers_ziua_key', 'justificari', '{idpers,ziua}', NULL, 'deoparte',
          'Salariati cu mai multe defalcari ale aceleiasi zile in foaia de prezenta',
          $r$coalesce(p.nume || ' ' || p.prenume, 'id ' || r.idpers) || ' (ziua ' || r.ziua || ')'$r$,
-         'LEFT JOIN :schema.personal p ON p.id = r.idpers',
-         'EXISTS (SELECT 1 FROM :schema.prezenta z WHERE z.idpers = r.idpers '
-         'AND z.anul::bigint * 12 + z.luna = (SELECT max(x.anul::bigint * 12 + x.luna) FROM :schema.prezenta x) '
-         'AND :schema.defalcare_potrivita(to_jsonb(z), r.ziua, r.lucr, r.suplim1, r.suplim2, r.noapte, r.stp))',
+         'LEFT JOIN ONLY :schema.personal p ON p.id = r.idpers',
+         'EXISTS (SELECT 1 FROM ONLY :schema.prezenta z CROSS JOIN LATERAL (SELECT to_jsonb(z) AS j OFFSET 0) f '
+         'WHERE z.idpers = r.idpers AND z.anul::bigint * 12 + z.luna = (SELECT s.anul::bigint * 12 + s.luna '
+         'FROM ONLY public.scheme_salarii s WHERE s.nume = '':schema'') '
+         'AND :schema.defalcare_potrivita(f.j, r.ziua, r.lucr, r.suplim1, r.suplim2, r.noapte, r.stp))',
          'care se potriveste cu ziua din foaia de prezenta', NULL))
         AS k(cheie, tabela, coloane, unde, fel, titlu, rand, legaturi, acord, acord_spus, atarna)
 $f$;
@@ -316,20 +334,20 @@ DECLARE
     numere integer[];
     cu_ele integer[];
     numite integer[];
-    -- A split's month: that of the sheet (chei_firma).
+    -- A split's month: the company's, whose sheet it belongs to (the
+    -- month change empties the splits).
     luna_foii integer;
     anul_foii integer;
 BEGIN
     SELECT * INTO k FROM :schema.chei_firma() c WHERE c.cheie = p_cheie;
     IF k.tabela = 'justificari' THEN
-        SELECT x.luna, x.anul INTO luna_foii, anul_foii FROM :schema.prezenta x
-        WHERE x.anul IS NOT NULL AND x.luna IS NOT NULL ORDER BY x.anul DESC, x.luna DESC LIMIT 1;
+        SELECT s.luna, s.anul INTO luna_foii, anul_foii FROM ONLY public.scheme_salarii s WHERE s.nume = ':schema';
     END IF;
     -- Its numbers go on after the rows it holds (a restore puts an archive's
     -- rows back with theirs); moved only then, by the owner (the steps, the
     -- restore): an administrator who takes a row back uses it as it is.
     PERFORM setval(pg_get_serial_sequence(':schema.randuri_deoparte', 'id'), x.m)
-    FROM (SELECT max(d.id) AS m FROM :schema.randuri_deoparte d) x
+    FROM (SELECT max(d.id) AS m FROM ONLY :schema.randuri_deoparte d) x
     WHERE x.m > (SELECT coalesce(q.last_value, 0) FROM pg_sequences q
                   WHERE q.schemaname = ':schema' AND q.sequencename = 'randuri_deoparte_id_seq');
     EXECUTE format('WITH d AS (DELETE FROM ONLY :schema.%I r WHERE r.id = ANY ($1) RETURNING r AS rand), '
@@ -353,89 +371,127 @@ BEGIN
 END
 $f$;
 
--- The sheet's month (the last one prezenta holds) as the per-day editor
--- leaves it once it has saved each of the splits `p_defalcari` (splits a
--- key kept, or taken back): the day of the person's sheet that does not
--- agree with the split (defalcare_potrivita) takes its hours (within the
--- norm, overtime and night); the time within the norm, overtime, night,
--- time off and production stop the sums of the person's splits; the other
--- totals by the rule of every row (totaluri_foaie). Returns how many sheet
--- rows changed, and each day that changed, as "NAME (ziua D: before ->
--- after)".
+-- The company's month's sheet (public.scheme_salarii: the month its splits
+-- belong to) as the per-day editor leaves it once it has saved each of the
+-- splits `p_defalcari` (splits a key kept, or taken back): the day of the
+-- person's sheet that does not agree with the split (defalcare_potrivita)
+-- takes its hours (within the norm, overtime and night); the time within
+-- the norm, overtime, night, time off and production stop the sums of the
+-- person's splits; the other totals by the rule of every row
+-- (totaluri_foaie). Each of the three is one statement over every row it
+-- touches, so that a whole company costs about what one row does times
+-- the rows, never a call a row. Returns how many sheet rows changed, and
+-- each day that changed, as "NAME (ziua D: before -> after)".
 DROP FUNCTION IF EXISTS :schema.foaie_din_defalcari(integer[]);
 CREATE OR REPLACE FUNCTION :schema.foaie_din_defalcari(p_defalcari integer[], OUT foi integer, OUT zile text[])
     LANGUAGE plpgsql
     SET search_path = pg_catalog, pg_temp
 AS $f$
 DECLARE
-    r record;
-    n integer;
-    schimbate integer[] := '{}';
+    luna_firma integer;
+    anul_firma integer;
+    cu_zile integer[];
     cu_sume integer[];
+    cu_totaluri integer[];
 BEGIN
-    zile := '{}';
-    FOR r IN
-        SELECT f.id, j.ziua, coalesce(p.nume || ' ' || p.prenume, 'id ' || j.idpers) AS nume,
-               to_jsonb(f) ->> ('minute_' || j.ziua) AS inainte,
-               coalesce(j.lucr, 0) + coalesce(j.suplim1, 0) + coalesce(j.suplim2, 0) + coalesce(j.noapte, 0) AS dupa
-        FROM :schema.justificari j
-        JOIN :schema.prezenta f ON f.idpers = j.idpers
-        LEFT JOIN :schema.personal p ON p.id = j.idpers
-        WHERE j.id = ANY (p_defalcari) AND j.ziua BETWEEN 1 AND 31
-          AND (f.anul, f.luna) = (SELECT x.anul, x.luna FROM :schema.prezenta x
-                                  WHERE x.anul IS NOT NULL AND x.luna IS NOT NULL
-                                  ORDER BY x.anul DESC, x.luna DESC LIMIT 1)
-          AND NOT :schema.defalcare_potrivita(to_jsonb(f), j.ziua, j.lucr, j.suplim1, j.suplim2, j.noapte, j.stp)
-        ORDER BY 3, f.id, j.ziua
-    LOOP
-        EXECUTE format('UPDATE ONLY :schema.prezenta SET %I = $1 WHERE id = $2', 'minute_' || r.ziua) USING r.dupa, r.id;
-        schimbate := schimbate || r.id;
-        zile := zile || format('%s (ziua %s: %s -> %s)', r.nume, r.ziua,
-                               coalesce(r.inainte, '-'), r.dupa);
-    END LOOP;
+    SELECT s.luna, s.anul INTO luna_firma, anul_firma FROM ONLY public.scheme_salarii s WHERE s.nume = ':schema';
+    -- The days that do not agree with their splits, every row's in one
+    -- statement: each split's day read from its row's codes and hours.
+    EXECUTE format(
+        'WITH a AS (SELECT f.id, j.ziua, coalesce(p.nume || '' '' || p.prenume, ''id '' || j.idpers) AS nume, '
+        '                  (ARRAY[%2$s])[j.ziua]::text AS inainte, '
+        '                  coalesce(j.lucr, 0) + coalesce(j.suplim1, 0) + coalesce(j.suplim2, 0) '
+        '                  + coalesce(j.noapte, 0) AS dupa, '
+        '                  jsonb_build_object(''causal_'' || j.ziua, (ARRAY[%3$s])[j.ziua], '
+        '                                     ''minute_'' || j.ziua, (ARRAY[%2$s])[j.ziua]) AS zi, '
+        '                  j.lucr, j.suplim1, j.suplim2, j.noapte, j.stp '
+        '           FROM ONLY :schema.justificari j '
+        '           JOIN ONLY :schema.prezenta f ON f.idpers = j.idpers AND f.luna = $2 AND f.anul = $3 '
+        '           LEFT JOIN ONLY :schema.personal p ON p.id = j.idpers '
+        '           WHERE j.id = ANY ($1) AND j.ziua BETWEEN 1 AND 31 OFFSET 0), '
+        'd AS (SELECT * FROM a WHERE NOT :schema.defalcare_potrivita(a.zi, a.ziua, a.lucr, a.suplim1, a.suplim2, '
+        '                                                           a.noapte, a.stp)), '
+        'u AS (UPDATE ONLY :schema.prezenta z SET %1$s '
+        '      FROM (SELECT d.id, jsonb_object_agg(d.ziua, d.dupa) AS ore FROM d GROUP BY d.id) o '
+        '      WHERE z.id = o.id RETURNING z.id) '
+        'SELECT coalesce((SELECT array_agg(format(''%%s (ziua %%s: %%s -> %%s)'', d.nume, d.ziua, '
+        '                                         coalesce(d.inainte, ''-''), d.dupa) ORDER BY d.nume, d.id, d.ziua) '
+        '                 FROM d), ''{}''), '
+        '       coalesce((SELECT array_agg(u.id) FROM u), ''{}'')',
+        (SELECT string_agg(format('%1$I = coalesce((o.ore ->> %2$L)::integer, z.%1$I)', 'minute_' || n, n), ', ')
+         FROM generate_series(1, 31) n),
+        (SELECT string_agg(format('f.%I', 'minute_' || n), ', ') FROM generate_series(1, 31) n),
+        (SELECT string_agg(format('f.%I', 'causal_' || n), ', ') FROM generate_series(1, 31) n))
+        INTO zile, cu_zile USING p_defalcari, luna_firma, anul_firma;
     WITH s AS (SELECT j.idpers, coalesce(sum(j.lucr), 0)::integer AS lucr, coalesce(sum(j.suplim1), 0)::integer AS suplim1,
                       coalesce(sum(j.suplim2), 0)::integer AS suplim2, coalesce(sum(j.noapte), 0)::integer AS noapte,
                       coalesce(sum(j.stp), 0)::integer AS stp, coalesce(sum(j.nem), 0)::integer AS nem,
                       coalesce(sum(j.ivr), 0)::integer AS ivr
-               FROM :schema.justificari j
-               WHERE j.idpers IN (SELECT x.idpers FROM :schema.justificari x WHERE x.id = ANY (p_defalcari))
+               FROM ONLY :schema.justificari j
+               WHERE j.idpers IN (SELECT x.idpers FROM ONLY :schema.justificari x WHERE x.id = ANY (p_defalcari))
                GROUP BY j.idpers),
          u AS (UPDATE ONLY :schema.prezenta z
                SET suplim1 = s.suplim1, suplim2 = s.suplim2, noapte = s.noapte, stopproductie = s.stp,
                    invoire_neretribuita = s.nem, invoire_retribuita = s.ivr
                FROM s
-               WHERE z.idpers = s.idpers
-                 AND (z.anul, z.luna) = (SELECT x.anul, x.luna FROM :schema.prezenta x
-                                         WHERE x.anul IS NOT NULL AND x.luna IS NOT NULL
-                                         ORDER BY x.anul DESC, x.luna DESC LIMIT 1)
+               WHERE z.idpers = s.idpers AND z.luna = luna_firma AND z.anul = anul_firma
                  AND (z.suplim1, z.suplim2, z.noapte, z.stopproductie, z.invoire_neretribuita, z.invoire_retribuita)
                      IS DISTINCT FROM (s.suplim1, s.suplim2, s.noapte, s.stp, s.nem, s.ivr)
                RETURNING z.id)
     SELECT array_agg(u.id) INTO cu_sume FROM u;
-    schimbate := schimbate || coalesce(cu_sume, '{}');
-    -- The rows just written, and the totals they come to.
-    FOR r IN
-        SELECT f.id, t.* FROM :schema.prezenta f CROSS JOIN LATERAL :schema.totaluri_foaie(f.id) t
-        WHERE f.idpers IN (SELECT x.idpers FROM :schema.justificari x WHERE x.id = ANY (p_defalcari))
-          AND (f.anul, f.luna) = (SELECT x.anul, x.luna FROM :schema.prezenta x
-                                  WHERE x.anul IS NOT NULL AND x.luna IS NOT NULL
-                                  ORDER BY x.anul DESC, x.luna DESC LIMIT 1)
-    LOOP
-        UPDATE ONLY :schema.prezenta f
-        SET orenel = r.orenel, co = r.co, st = r.st, cc = r.cc, bo = r.bo, lehuzie = r.lehuzie, cfs = r.cfs,
-            total_nelucrate = r.total_nelucrate, total_lucrate_norma = r.total_lucrate_norma,
-            total_lucrate = r.total_lucrate
-        WHERE f.id = r.id
-          AND (f.orenel, f.co, f.st, f.cc, f.bo, f.lehuzie, f.cfs, f.total_nelucrate, f.total_lucrate_norma,
-               f.total_lucrate)
-              IS DISTINCT FROM (r.orenel, r.co, r.st, r.cc, r.bo, r.lehuzie, r.cfs, r.total_nelucrate,
-                                r.total_lucrate_norma, r.total_lucrate);
-        GET DIAGNOSTICS n = ROW_COUNT;
-        IF n > 0 THEN
-            schimbate := schimbate || r.id;
-        END IF;
+    -- The rows just written, and the totals they come to, all in one
+    -- statement (totaluri_foaie is inlined into it).
+    WITH u AS (UPDATE ONLY :schema.prezenta f
+               SET orenel = t.orenel, co = t.co, st = t.st, cc = t.cc, bo = t.bo, lehuzie = t.lehuzie, cfs = t.cfs,
+                   total_nelucrate = t.total_nelucrate, total_lucrate_norma = t.total_lucrate_norma,
+                   total_lucrate = t.total_lucrate
+               FROM (SELECT z.id, x.* FROM ONLY :schema.prezenta z CROSS JOIN LATERAL :schema.totaluri_foaie(z.id) x
+                     WHERE z.idpers IN (SELECT j.idpers FROM ONLY :schema.justificari j WHERE j.id = ANY (p_defalcari))
+                       AND z.luna = luna_firma AND z.anul = anul_firma) t
+               WHERE f.id = t.id
+                 AND (f.orenel, f.co, f.st, f.cc, f.bo, f.lehuzie, f.cfs, f.total_nelucrate, f.total_lucrate_norma,
+                      f.total_lucrate)
+                     IS DISTINCT FROM (t.orenel, t.co, t.st, t.cc, t.bo, t.lehuzie, t.cfs, t.total_nelucrate,
+                                       t.total_lucrate_norma, t.total_lucrate)
+               RETURNING f.id)
+    SELECT array_agg(u.id) INTO cu_totaluri FROM u;
+    foi := (SELECT count(DISTINCT x) FROM unnest(cu_zile || coalesce(cu_sume, '{}') || coalesce(cu_totaluri, '{}')) x);
+END
+$f$;
+
+-- The month each row `p_ids` of randuri_deoparte belongs to, by one rule
+-- for the take-back and for what a key's message offers: its own (a row
+-- that holds luna and anul), else that of the row it names by its id, in
+-- the company (a meal ticket's month row), else the month recorded beside
+-- it when it was set aside (a day's split: the company's month then);
+-- empty where none of these tells it (a split an earlier release set aside
+-- without its month).
+CREATE OR REPLACE FUNCTION :schema.luni_deoparte(p_ids integer[])
+    RETURNS TABLE (id integer, luna integer, anul integer)
+    LANGUAGE plpgsql STABLE
+    SET search_path = pg_catalog, pg_temp
+AS $f$
+DECLARE
+    legaturi text := '';
+    luni text := '';
+    c record;
+BEGIN
+    FOR c IN SELECT x.tabela AS numit, split_part(u.a, '.', 1) AS tabela, split_part(u.a, '.', 2) AS coloana,
+                    row_number() OVER () AS n
+             FROM :schema.chei_firma() x CROSS JOIN LATERAL unnest(x.atarna) u(a) LOOP
+        legaturi := legaturi || format(' LEFT JOIN ONLY :schema.%1$I n%2$s ON d.tabela = %3$L '
+                                       'AND n%2$s.id = (d.rand ->> %4$L)::integer',
+                                       c.numit, c.n, c.tabela, c.coloana);
+        luni := luni || format(', (%1$s, (to_jsonb(n%1$s) ->> ''luna'')::integer, (to_jsonb(n%1$s) ->> ''anul'')::integer)',
+                               c.n);
     END LOOP;
-    foi := (SELECT count(DISTINCT x) FROM unnest(schimbate) x);
+    RETURN QUERY EXECUTE format(
+        'SELECT d.id, m.luna, m.anul FROM ONLY :schema.randuri_deoparte d%s '
+        'LEFT JOIN LATERAL (SELECT v.luna, v.anul FROM (VALUES (0, (d.rand ->> ''luna'')::integer, '
+        '                   (d.rand ->> ''anul'')::integer)%s, (1000, d.luna, d.anul)) v(o, luna, anul) '
+        '                   WHERE v.luna IS NOT NULL AND v.anul IS NOT NULL ORDER BY v.o LIMIT 1) m ON true '
+        'WHERE d.id = ANY ($1)', legaturi, luni)
+        USING p_ids;
 END
 $f$;
 
@@ -476,6 +532,11 @@ DECLARE
     -- message counts without naming them.
     numere integer[];
     nenumite integer[] := '{}';
+    -- Those of them of another month than the company's, which no
+    -- statement takes back (ia_inapoi_rand refuses them).
+    alte_luni bigint := 0;
+    luna_firma integer;
+    anul_firma integer;
 BEGIN
     SELECT * INTO k FROM :schema.chei_firma() c WHERE c.cheie = p_cheie;
     IF NOT FOUND THEN
@@ -526,6 +587,19 @@ BEGIN
                                                             ELSE 'adaugat ultimul (nu se poate sti care era cel dorit)' END)
                            FROM jsonb_array_elements(refuzate) x ORDER BY (x ->> 'id')::integer)) p
             JOIN jsonb_array_elements(refuzate) x(r) ON (x.r ->> 'id')::integer = p.id;
+            -- Whether each goes back now: a row of the company's month does
+            -- (by the rule of the take-back, luni_deoparte), one of another
+            -- month stays where it is, and the message says so.
+            SELECT s.luna, s.anul INTO luna_firma, anul_firma FROM ONLY public.scheme_salarii s WHERE s.nume = ':schema';
+            SELECT jsonb_agg(x.r || jsonb_build_object('luna', m.luna, 'anul', m.anul, 'inapoi',
+                                                       (m.anul, m.luna) IS NOT DISTINCT FROM (anul_firma, luna_firma)
+                                                       AND m.luna IS NOT NULL)
+                             ORDER BY (x.r ->> 'id')::integer)
+            INTO refuzate
+            FROM jsonb_array_elements(refuzate) x(r)
+            LEFT JOIN :schema.luni_deoparte(ARRAY(SELECT (y ->> 'deoparte')::integer
+                                                  FROM jsonb_array_elements(refuzate) y)) m
+                   ON m.id = (x.r ->> 'deoparte')::integer;
             IF k.tabela = 'justificari' THEN
                 -- The sheet as the per-day editor leaves it once each split
                 -- that stays is saved.
@@ -547,10 +621,25 @@ BEGIN
         -- statement that takes it back; where nothing told, both rows of
         -- each.
         FOREACH t IN ARRAY ARRAY['acord', 'ultimul', 'nestiut'] LOOP
-            SELECT array_agg(CASE WHEN k.fel = 'deoparte'
+            SELECT array_agg(CASE WHEN k.fel = 'deoparte' AND (x ->> 'inapoi')::boolean
                                       THEN format('%s - a ramas randul cu id %s, randul cu id %s a fost pus deoparte si '
                                                   'se aduce inapoi in locul lui cu SELECT :schema.ia_inapoi_rand(%s)',
                                                   nume ->> (x ->> 'id'), x ->> 'ramane', x ->> 'id', x ->> 'deoparte')
+                                  WHEN k.fel = 'deoparte'
+                                      THEN format('%s - a ramas randul cu id %s, randul cu id %s a fost pus deoparte si '
+                                                  'ramane in tabela randuri_deoparte a firmei, cu numarul %s: %s',
+                                                  nume ->> (x ->> 'id'), x ->> 'ramane', x ->> 'id', x ->> 'deoparte',
+                                                  CASE WHEN x ->> 'luna' IS NULL
+                                                       THEN 'luna lui nu se poate sti, iar un rand se aduce inapoi '
+                                                            'doar in luna lui'
+                                                       ELSE format('este din luna %s/%s, %s, iar un rand se aduce '
+                                                                   'inapoi doar in luna lui, cat timp ea este deschisa',
+                                                                   x ->> 'luna', x ->> 'anul',
+                                                                   CASE WHEN ((x ->> 'anul')::bigint, (x ->> 'luna')::integer)
+                                                                             < (anul_firma, luna_firma)
+                                                                        THEN 'pe care firma a inchis-o'
+                                                                        ELSE 'pe care firma nu a deschis-o inca' END)
+                                                  END)
                                   WHEN t <> 'nestiut' THEN nume ->> (x ->> 'id')
                                   WHEN k.fel = 'marca'
                                       THEN format('%s, id %s, a ramas fara ea, o pastreaza %s, id %s',
@@ -559,12 +648,15 @@ BEGIN
                                   ELSE format('%s, denumirea a ramas la randul cu id %s', nume ->> (x ->> 'id'),
                                               x ->> 'ramane') END
                              ORDER BY nume ->> (x ->> 'id'), (x ->> 'id')::integer),
-                   array_agg((x ->> 'deoparte')::integer ORDER BY nume ->> (x ->> 'id'), (x ->> 'id')::integer)
+                   array_agg(CASE WHEN (x ->> 'inapoi')::boolean THEN (x ->> 'deoparte')::integer END
+                             ORDER BY nume ->> (x ->> 'id'), (x ->> 'id')::integer)
             INTO itemi, numere
             FROM jsonb_array_elements(refuzate) x WHERE x ->> 'temei' = t;
             CONTINUE WHEN itemi IS NULL;
             rest := cardinality(itemi) - loc;
-            nenumite := nenumite || coalesce(numere[loc + 1:], '{}');
+            nenumite := nenumite || coalesce(array_remove(numere[loc + 1:], NULL), '{}');
+            alte_luni := alte_luni + coalesce(cardinality(numere[loc + 1:]), 0)
+                         - coalesce(cardinality(array_remove(numere[loc + 1:], NULL)), 0);
             fraze := fraze || format('%s: %s.',
                 CASE t WHEN 'acord' THEN CASE k.fel WHEN 'deoparte' THEN 'A ramas randul ' || k.acord_spus
                                                     WHEN 'marca' THEN 'Marca a ramas la salariatul ' || k.acord_spus
@@ -601,6 +693,10 @@ BEGIN
                                                    'aduc inapoi fiecare cu SELECT :schema.ia_inapoi_rand(<numarul lui>)',
                                                    cardinality(nenumite), (SELECT min(u) FROM unnest(nenumite) u),
                                                    (SELECT max(u) FROM unnest(nenumite) u))
+                                       ELSE '' END
+                               || CASE WHEN alte_luni > 0
+                                       THEN format('; %s din alte luni decat a firmei raman acolo: un rand se aduce '
+                                                   'inapoi doar in luna lui, cat timp ea este deschisa', alte_luni)
                                        ELSE '' END || '.');
             SELECT sum((x ->> 'cu')::integer) INTO cu FROM jsonb_array_elements(refuzate) x;
             IF cu > 0 THEN
@@ -683,7 +779,7 @@ BEGIN
     IF NOT public.drept_kelbo('administrare') THEN
         RAISE EXCEPTION 'Nu aveti drepturi pentru a accesa aceasta prelucrare !' USING ERRCODE = 'insufficient_privilege';
     END IF;
-    SELECT * INTO d FROM :schema.randuri_deoparte x WHERE x.id = p_id FOR UPDATE;
+    SELECT * INTO d FROM ONLY :schema.randuri_deoparte x WHERE x.id = p_id FOR UPDATE;
     IF NOT FOUND THEN
         RAISE EXCEPTION 'Randul % nu este in tabela randuri_deoparte a firmei', p_id USING ERRCODE = 'no_data_found';
     END IF;
@@ -695,50 +791,55 @@ BEGIN
     FOR c IN SELECT x.tabela, split_part(u.a, '.', 2) AS coloana
              FROM :schema.chei_firma() x CROSS JOIN LATERAL unnest(x.atarna) u(a)
              WHERE split_part(u.a, '.', 1) = d.tabela AND d.rand ->> split_part(u.a, '.', 2) IS NOT NULL LOOP
-        SELECT x.id INTO parinte FROM :schema.randuri_deoparte x
+        SELECT x.id INTO parinte FROM ONLY :schema.randuri_deoparte x
         WHERE x.tabela = c.tabela AND x.rand ->> 'id' = d.rand ->> c.coloana ORDER BY x.id DESC LIMIT 1;
         IF FOUND THEN
             RAISE EXCEPTION 'Randul cu id % din % numeste randul cu id % din %, care este si el deoparte: se aduce '
                             'inapoi odata cu acela, cu SELECT :schema.ia_inapoi_rand(%)', d.rand ->> 'id', d.tabela,
                             d.rand ->> c.coloana, c.tabela, parinte USING ERRCODE = 'foreign_key_violation';
         END IF;
-        EXECUTE format('SELECT EXISTS (SELECT 1 FROM :schema.%I x WHERE x.id = ($1 ->> %L)::integer)', c.tabela,
+        EXECUTE format('SELECT EXISTS (SELECT 1 FROM ONLY :schema.%I x WHERE x.id = ($1 ->> %L)::integer)', c.tabela,
                        c.coloana) INTO exista USING d.rand;
         IF NOT exista THEN
             RAISE EXCEPTION 'Randul cu id % din % numeste randul cu id % din %, care nu mai este in firma',
                             d.rand ->> 'id', d.tabela, d.rand ->> c.coloana, c.tabela
                 USING ERRCODE = 'foreign_key_violation';
         END IF;
-        -- Its month, that of the row it names (a meal ticket's month row).
-        EXECUTE format('SELECT (to_jsonb(x) ->> ''luna'')::integer, (to_jsonb(x) ->> ''anul'')::integer '
-                       'FROM :schema.%I x WHERE x.id = ($1 ->> %L)::integer', c.tabela, c.coloana)
-            INTO luna_rand, anul_rand USING d.rand;
     END LOOP;
-    -- A row goes back only into its own month (its own, that of the row it
-    -- names, or, for a row that holds none, a day's split, the sheet's it
-    -- was set aside from), and only while the company is in that month: in
-    -- a month closed its place is the month's as it was closed, and a row
-    -- of another month would take the place of the row of the month open.
-    IF d.rand ->> 'luna' IS NOT NULL AND d.rand ->> 'anul' IS NOT NULL THEN
-        luna_rand := (d.rand ->> 'luna')::integer;
-        anul_rand := (d.rand ->> 'anul')::integer;
-    ELSIF luna_rand IS NULL OR anul_rand IS NULL THEN
-        luna_rand := d.luna;
-        anul_rand := d.anul;
+    -- A row goes back only into its own month (luni_deoparte), and only
+    -- while the company is in that month: in a month closed its place is
+    -- the month's as it was closed, and a row of another month would take
+    -- the place of the row of the month open. A row whose month nothing
+    -- tells (a split an earlier release set aside without it) is not
+    -- guessed into the company's: the administrator who knows it says it.
+    SELECT m.luna, m.anul INTO luna_rand, anul_rand FROM :schema.luni_deoparte(ARRAY[p_id]) m;
+    SELECT s.luna, s.anul INTO luna_firma, anul_firma FROM ONLY public.scheme_salarii s WHERE s.nume = ':schema';
+    IF luna_rand IS NULL OR anul_rand IS NULL THEN
+        RAISE EXCEPTION '%', format('Randul cu id %1$s din %2$s%3$s a fost pus deoparte de o versiune mai veche a '
+                                    'programului, care nu a scris luna lui: nu se poate sti daca este din luna firmei '
+                                    '(%4$s/%5$s). Ramane in tabela randuri_deoparte a firmei, cu numarul %6$s; nu s-a '
+                                    'schimbat nimic. Daca este din luna %4$s/%5$s, se aduce inapoi de mana: UPDATE '
+                                    ':schema.randuri_deoparte SET luna = %4$s, anul = %5$s WHERE id = %6$s; apoi '
+                                    'SELECT :schema.ia_inapoi_rand(%6$s)',
+                                    d.rand ->> 'id', d.tabela,
+                                    coalesce(' (' || concat_ws(', ', (SELECT p.nume || ' ' || p.prenume
+                                                                      FROM ONLY :schema.personal p
+                                                                      WHERE p.id = (d.rand ->> 'idpers')::integer),
+                                                               'ziua ' || (d.rand ->> 'ziua')) || ')', ''),
+                                    luna_firma, anul_firma, p_id)
+            USING ERRCODE = 'object_not_in_prerequisite_state';
     END IF;
-    SELECT s.luna, s.anul INTO luna_firma, anul_firma FROM public.scheme_salarii s WHERE s.nume = ':schema';
-    IF (anul_rand, luna_rand) IS DISTINCT FROM (anul_firma, luna_firma) AND luna_rand IS NOT NULL
-       AND anul_rand IS NOT NULL AND luna_firma IS NOT NULL AND anul_firma IS NOT NULL THEN
+    IF (anul_rand, luna_rand) IS DISTINCT FROM (anul_firma, luna_firma) THEN
         RAISE EXCEPTION '%', format('Randul cu id %s din %s este din luna %s/%s, %s (firma este in luna %s/%s): un rand '
                                     'se aduce inapoi doar in luna lui, cat timp ea este deschisa. Ramane in tabela '
                                     'randuri_deoparte a firmei, cu numarul %s; nu s-a schimbat nimic.',
                                     d.rand ->> 'id', d.tabela, luna_rand, anul_rand,
-                                    CASE WHEN (anul_rand, luna_rand) < (anul_firma, luna_firma)
+                                    CASE WHEN (anul_rand::bigint, luna_rand) < (anul_firma, luna_firma)
                                          THEN 'pe care firma a inchis-o' ELSE 'pe care firma nu a deschis-o inca' END,
                                     luna_firma, anul_firma, p_id)
             USING ERRCODE = 'object_not_in_prerequisite_state';
     END IF;
-    EXECUTE format('SELECT EXISTS (SELECT 1 FROM %s x WHERE x.id = ($1 ->> ''id'')::integer)', tabel)
+    EXECUTE format('SELECT EXISTS (SELECT 1 FROM ONLY %s x WHERE x.id = ($1 ->> ''id'')::integer)', tabel)
         INTO exista USING d.rand;
     IF exista THEN
         RAISE EXCEPTION 'Tabela % are deja un rand cu id %', d.tabela, d.rand ->> 'id' USING ERRCODE = 'unique_violation';
@@ -747,7 +848,7 @@ BEGIN
     -- The row that holds its key now goes aside in its place.
     SELECT * INTO k FROM :schema.chei_firma() x WHERE x.tabela = d.tabela AND x.fel = 'deoparte';
     IF FOUND THEN
-        EXECUTE format('SELECT r.id FROM %1$s r, jsonb_populate_record(NULL::%1$s, $1) n WHERE (%2$s) = (%3$s) '
+        EXECUTE format('SELECT r.id FROM ONLY %1$s r, jsonb_populate_record(NULL::%1$s, $1) n WHERE (%2$s) = (%3$s) '
                        'FOR UPDATE OF r', tabel,
                        (SELECT string_agg(format('r.%I', x), ', ') FROM unnest(k.coloane) x),
                        (SELECT string_agg(format('n.%I', x), ', ') FROM unnest(k.coloane) x))

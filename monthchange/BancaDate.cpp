@@ -2015,6 +2015,11 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
                 throw std::runtime_error("arhiva s-a schimbat intre verificare si incarcare");
         if (progres)
             progres(2 * n, 2 * n);
+        // The company's row and month the archive's, before its keys: a
+        // split a key sets aside or keeps belongs to the company's month.
+        ScrieRandulFirmei(db, idFirma, firma);
+        db.ExecuteParams(QStringLiteral("select public.luna_firma($1, $2, $3)"),
+                         {QByteArray::number(idFirma), QByteArray::number(rez.luna), QByteArray::number(rez.anul)});
         // The keys and references again, over the rows as the archive
         // holds them: rows a key refuses are set aside as the upgrade step
         // that made the key sets them aside, lines of a deduction the
@@ -2022,10 +2027,6 @@ RezultatRestaurare RestaureazaArhiva(TZConnection& db, const QString& schema, in
         const TPgResult legaturi = db.ExecuteParams(QStringLiteral("select public.leaga_firma($1)"), {schema.toUtf8()});
         const QString spusDeServer =
             PQgetisnull(legaturi.get(), 0, 0) ? QString() : QString::fromUtf8(PQgetvalue(legaturi.get(), 0, 0));
-
-        ScrieRandulFirmei(db, idFirma, firma);
-        db.ExecuteParams(QStringLiteral("select public.luna_firma($1, $2, $3)"),
-                         {QByteArray::number(idFirma), QByteArray::number(rez.luna), QByteArray::number(rez.anul)});
         secventeAliniate = true;
         AliniazaSecventele(db, tinta, verificare.Secvente());
         db.Commit();

@@ -416,11 +416,12 @@ TEST_F(BancaDateDb, AnArchivesLinesOfAGoneDeductionAreKeptAndTheAdministratorIsT
 // them, a person without his employee number, a department or work team
 // under a name of its own),
 // named in the restore's outcome as the steps name them; the keys are
-// those of a company made now.
+// those of a company made now. The company, and so the archive, in the
+// month of those rows (9/2012), where each goes back.
 TEST_F(BancaDateDb, AnArchiveOfAReleaseBeforeTheKeysRestoresSettingAsideTheRowsTheyRefuse)
 {
     pg->exec(dubluri_chei::FaraChei(QStringLiteral("salarii0001")) +
-             dubluri_chei::Randuri(QStringLiteral("salarii0001")));
+             dubluri_chei::Randuri(QStringLiteral("salarii0001")) + dubluri_chei::InLuna(9));
     const QString fara = QStringLiteral("Arhiva a fost scrisa de o versiune mai veche a programului, fara lista "
                                         "continutului ei: s-a verificat doar ca are datele fiecarei tabele a firmei si "
                                         "ca fiecare bloc de date este incheiat. Nu s-a putut verifica ca arhiva este "
@@ -450,11 +451,13 @@ TEST_F(BancaDateDb, AnArchiveOfAReleaseBeforeTheKeysRestoresSettingAsideTheRowsT
 // BALAN's employee number 7, ALBU's sheet twice in that month (40 shows
 // his day 2 as 8 hours worked, 41 nothing) and his day 2 split twice (8,
 // then 5). The restore compares the months without overflowing and brings
-// every row back as the archive holds it: the last month is that one, in
-// which ALBU has his month row (he keeps the number), his sheet 40 agrees
-// with his split of 8 hours (it stays, 41 goes aside), and that split
-// matches the day on the sheet (it stays, the 5 goes aside); his sheet's
-// totals are then made from it (8 within the norm, 8 worked).
+// every row back as the archive holds it: the last month of the month rows
+// is that one, in which ALBU has his month row (he keeps the number). A
+// split is the company's month's, which that month is not: no sheet of the
+// company's month tells which sheet or split was meant, the ones added
+// last stay (41, the split of 5), and the sheet of that month is no
+// company's month's to rewrite. The sheet set aside is of a month the
+// company has not opened: the message gives it no statement.
 TEST_F(BancaDateDb, AnArchiveWhoseRowsHoldTheLargestMonthRestoresWhole)
 {
     pg->exec(dubluri_chei::FaraChei(QStringLiteral("salarii0001")) +
@@ -477,29 +480,28 @@ TEST_F(BancaDateDb, AnArchiveWhoseRowsHoldTheLargestMonthRestoresWhole)
     EXPECT_EQ(r.avertisment,
               QStringLiteral("Marci folosite la mai multi salariati. Marca a ramas la salariatul care are rand de "
                              "salarizare in ultima luna a firmei, ceilalti au ramas fara ea: 7 (BALAN ION).\n"
-                             "Salariati cu mai multe randuri de prezenta in aceeasi luna. A ramas randul pe care l-a "
-                             "preluat salarizarea sau cu care se potrivesc defalcarile zilelor: ALBU ANA "
-                             "(2147483647/2147483647) - a ramas randul cu id 40, randul cu id 41") +
-                  inapoi +
-                  QStringLiteral("1). 1 rand a fost pus deoparte in tabela randuri_deoparte a firmei.\n"
-                                 "Salariati cu mai multe defalcari ale aceleiasi zile in foaia de prezenta. A ramas "
-                                 "randul care se potriveste cu ziua din foaia de prezenta: ALBU ANA (ziua 2) - a ramas "
-                                 "randul cu id 60, randul cu id 61") +
-                  inapoi +
-                  QStringLiteral("2). 1 rand a fost pus deoparte in tabela randuri_deoparte a firmei. Totalurile foii "
-                                 "de prezenta au fost facute din nou din defalcarile ramase, ca la salvarea unei "
-                                 "defalcari: 1 salariat."));
+                             "Salariati cu mai multe randuri de prezenta in aceeasi luna. Nu se poate sti care rand era "
+                             "cel dorit; a ramas cel adaugat ultimul: ALBU ANA (2147483647/2147483647) - a ramas randul "
+                             "cu id 41, randul cu id 40 a fost pus deoparte si ramane in tabela randuri_deoparte a "
+                             "firmei, cu numarul 1: este din luna 2147483647/2147483647, pe care firma nu a deschis-o "
+                             "inca, iar un rand se aduce inapoi doar in luna lui, cat timp ea este deschisa. 1 rand a "
+                             "fost pus deoparte in tabela randuri_deoparte a firmei.\n"
+                             "Salariati cu mai multe defalcari ale aceleiasi zile in foaia de prezenta. Nu se poate sti "
+                             "care rand era cel dorit; a ramas cel adaugat ultimul: ALBU ANA (ziua 2) - a ramas randul "
+                             "cu id 61, randul cu id 60 a fost pus deoparte si se aduce inapoi in locul lui cu SELECT ") +
+                  s2 + QStringLiteral(".ia_inapoi_rand(2). 1 rand a fost pus deoparte in tabela randuri_deoparte a "
+                                      "firmei."));
     EXPECT_EQ(pg->scalar(QStringLiteral(
                   "select (select string_agg(id || ':' || marca, ' ' order by id) from %1.personal) || ' / ' || "
                   "(select string_agg(id || ':' || luna || '/' || anul, ' ' order by id) from %1.salarizare) || ' / ' || "
-                  "(select string_agg(id || ':' || luna || '/' || anul || ':' || total_lucrate_norma || ':' || "
-                  "total_lucrate, ' ' order by id) from %1.prezenta) || ' / ' || "
+                  "(select string_agg(id || ':' || luna || '/' || anul || ':' || coalesce(total_lucrate_norma::text, "
+                  "'-') || ':' || coalesce(total_lucrate::text, '-'), ' ' order by id) from %1.prezenta) || ' / ' || "
                   "(select string_agg(id || ':' || lucr, ' ' order by id) from %1.justificari) || ' / ' || "
                   "(select string_agg(tabela || ':' || (rand ->> 'id') || ':' || (rand ->> 'luna') || '/' || "
                   "(rand ->> 'anul'), ' ' order by id) from %1.randuri_deoparte where tabela = 'prezenta')")
                   .arg(s2)),
-              QStringLiteral("1:7 2: / 10:2147483647/2147483647 / 40:2147483647/2147483647:8:8 / 60:8 / "
-                             "prezenta:41:2147483647/2147483647"));
+              QStringLiteral("1:7 2: / 10:2147483647/2147483647 / 41:2147483647/2147483647:-:- / 61:5 / "
+                             "prezenta:40:2147483647/2147483647"));
 }
 
 // A guest who keeps the company read in a transaction left open (as psql

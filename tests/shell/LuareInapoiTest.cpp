@@ -113,14 +113,20 @@ QString Continut(testsupport::PgConn& db)
                      "from salarii0001.randuri_deoparte");
 }
 
+// A fingerprint of every row of the company's sheets, splits, persons and
+// rows set aside, to tell that nothing changed.
+QString Amprenta(testsupport::PgConn& db)
+{
+    QStringList m;
+    for (const char* t : {"prezenta", "justificari", "personal", "randuri_deoparte"})
+        m << db.scalar(QStringLiteral("select md5(coalesce(string_agg(to_jsonb(t)::text, ',' order by t.id), '')) "
+                                      "from salarii0001.%1 t")
+                           .arg(QLatin1String(t)));
+    return m.join(u' ');
+}
+
 }  // namespace
 
-// The company in the month `luna` of 2012, the month of the rows each
-// test holds, where they go back.
-static QString InLuna(int luna)
-{
-    return QStringLiteral("update public.scheme_salarii set luna = %1, anul = 2012 where nume = 'salarii0001';").arg(luna);
-}
 
 class LuareInapoi : public ShellDb {
 protected:
@@ -146,16 +152,26 @@ protected:
     // release's public script; the database's name.
     QString Convertita(const QString& randuri)
     {
-        const QString baza = QStringLiteral("t_luare_inapoi_%1").arg(getpid());
+        const QString baza = DeLaVersiunea(QStringLiteral("t_luare_inapoi"), baze_server::ScriptFaraCheiaZilei(),
+                                           dubluri_chei::FaraChei(QStringLiteral("salarii0001")) + randuri +
+                                               "drop function salarii0001.versiune_tabele();");
+        baze_server::RuleazaScriptul(baza, testsupport::DbScript(QStringLiteral("public.sql")));
+        return baza;
+    }
+
+    // A database `nume` made by an earlier release's public script
+    // `script`, its company emptied of its person and month rows and then
+    // given `sql`; its name.
+    QString DeLaVersiunea(const QString& nume, const QString& script, const QString& sql)
+    {
+        const QString baza = QStringLiteral("%1_%2").arg(nume).arg(getpid());
         curata.baze << baza;
-        EXPECT_NO_THROW(baze_server::BazaDinScript(baza, baze_server::ScriptFaraCheiaZilei()));
+        EXPECT_NO_THROW(baze_server::BazaDinScript(baza, script));
         curata.RoluriDin(baza);
         db = std::make_unique<testsupport::PgConn>(baza);
         db->exec(QStringLiteral("delete from salarii0001.salarizare; delete from salarii0001.personal; "
                                 "delete from salarii0001.sectii;") +
-                 dubluri_chei::FaraChei(QStringLiteral("salarii0001")) + randuri +
-                 "drop function salarii0001.versiune_tabele();");
-        baze_server::RuleazaScriptul(baza, testsupport::DbScript(QStringLiteral("public.sql")));
+                 sql);
         return baza;
     }
 
@@ -405,14 +421,14 @@ protected:
 TEST_F(LuareInapoi, EveryRowSetAsideComesBackAsPrintedInADatabaseOfThisRelease)
 {
     const QString baza = DeAceastaVersiune(dubluri_chei::Randuri(QStringLiteral("salarii0001")));
-    db->exec(InLuna(9));
+    db->exec(dubluri_chei::InLuna(9));
     IaInapoiCaTiparit(baza, Alege(baza));
 }
 
 TEST_F(LuareInapoi, EveryRowSetAsideComesBackAsPrintedInAConvertedDatabase)
 {
     const QString baza = Convertita(dubluri_chei::Randuri(QStringLiteral("salarii0001")));
-    db->exec(InLuna(9));
+    db->exec(dubluri_chei::InLuna(9));
     IaInapoiCaTiparit(baza, Alege(baza));
 }
 
@@ -423,7 +439,7 @@ protected:
     QString Baza(const QString& randuri, int luna)
     {
         const QString baza = GetParam() ? Convertita(randuri) : DeAceastaVersiune(randuri);
-        db->exec(InLuna(luna));
+        db->exec(dubluri_chei::InLuna(luna));
         return baza;
     }
 };
@@ -438,6 +454,108 @@ TEST_P(LuareInapoiInBaze, ASplitKeptOrTakenBackLeavesTheDayAsTheEditorDoes)
 {
     const QString baza = Baza(ZiFaraPotrivire(), 1);
     ZiuaDupaDefalcare(baza, Alege(baza));
+}
+
+// ALBU's sheet of December 2012, the company's month (day 3 worked, 7
+// hours; day 4 worked, 8; day 5 on leave, 8), with her day 3 split twice
+// (5 and 6 within the norm, neither the day's 7, both written in one
+// transaction: nothing tells which was meant); and one odd sheet row of hers
+// of June 2013 (day 3 worked, 8 hours), a month the company has not opened.
+static QString DecembrieCuORandDin2013()
+{
+    return QStringLiteral(
+        "insert into salarii0001.sectii(id, denumire, tip) values (1, 'PRODUCTIE', 1);"
+        "insert into salarii0001.personal(id, nume, prenume, marca, idsectie, orepezi) values (2, 'ALBU', 'ANA', "
+        "'2', 1, 8);"
+        "insert into salarii0001.prezenta(id, idpers, idsect, luna, anul, causal_3, minute_3, causal_4, minute_4, "
+        "causal_5, minute_5, noapte, invoire_retribuita, invoire_neretribuita, suplim1, oresd, suplim2, "
+        "stopproductie, orenemotivate, co, total_nelucrate, total_lucrate_norma, total_lucrate) values "
+        "(50, 2, 1, 12, 2012, 'LUC', 7, 'LUC', 8, 'CO', 8, 0, 0, 0, 0, 0, 0, 0, 0, 8, 8, 15, 15), "
+        "(51, 2, 1, 6, 2013, 'LUC', 8, null, null, null, null, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 8);"
+        "insert into salarii0001.justificari(id, idpers, ziua, lucr, suplim1, suplim2, nem, noapte, ivr, stp) values "
+        "(200, 2, 3, 5, 0, 0, 0, 0, 0, 0), (201, 2, 3, 6, 0, 0, 0, 0, 0, 0), (202, 2, 4, 8, 0, 0, 0, 0, 0, 0);");
+}
+
+// A split is the company's month's: the step keeps the split added last (6)
+// and December's day 3 takes its hours (7 -> 6; within the norm 6 + 8 =
+// 14), June 2013's row left as it is; the split set aside, taken back as
+// printed, gives December's day its 5 hours (5 + 8 = 13), and the split it
+// displaces is recorded as December's, so that its own statement takes it
+// back (6 again, 14).
+TEST_P(LuareInapoiInBaze, ASplitGoesBackIntoTheCompanysMonthNotTheLastTheSheetHolds)
+{
+    const QString baza = Baza(DecembrieCuORandDin2013(), 12);
+    const QString spus = Alege(baza);
+    const auto foi = [&] {
+        return db->scalar("select string_agg(luna || '/' || anul || ':' || minute_3 || ' ' || total_lucrate_norma, ', ' "
+                          "order by anul, luna) from salarii0001.prezenta where idpers = 2");
+    };
+    EXPECT_TRUE(spus.contains(QStringLiteral("ALBU ANA (ziua 3: 7 -> 6)"))) << spus.toStdString();
+    EXPECT_EQ(foi(), QStringLiteral("12/2012:6 14, 6/2013:8 8"));
+    const auto psql = [&](const QString& sql) {
+        return RuleazaCuPsql(baza, utilizatori->rol[Administrator], utilizatori->parola[Administrator], sql);
+    };
+    const Psql cinci = psql(Instructiuni(spus).value(1));
+    ASSERT_EQ(cinci.cod, 0) << cinci.erori.toStdString();
+    EXPECT_EQ(cinci.iesire,
+              QStringLiteral("Randul cu id 200 a revenit in tabela justificari; ziua din foaia de prezenta a luat orele "
+                             "defalcarii, ca la salvarea ei: ALBU ANA (ziua 3: 6 -> 5); totalurile foii de prezenta au "
+                             "fost facute din nou din defalcari; randul cu id 201, care ii tinea locul, a fost pus "
+                             "deoparte; se aduce inapoi cu SELECT salarii0001.ia_inapoi_rand(2)."));
+    EXPECT_EQ(foi(), QStringLiteral("12/2012:5 13, 6/2013:8 8"));
+    EXPECT_EQ(db->scalar("select luna || '/' || anul from salarii0001.randuri_deoparte where id = 2"),
+              QStringLiteral("12/2012"));
+    const Psql sase = psql(Instructiuni(cinci.iesire).value(2));
+    ASSERT_EQ(sase.cod, 0) << sase.erori.toStdString();
+    EXPECT_EQ(foi(), QStringLiteral("12/2012:6 14, 6/2013:8 8"));
+}
+
+// A split the release before this one set aside, when the table of rows
+// set aside kept no month (this release's script adds the column empty):
+// its month cannot be told, and the take-back refuses it, naming the row,
+// the person and the day and saying how to bring it back by hand, and
+// changes nothing; done by hand as it says, it comes back.
+TEST_F(LuareInapoi, ASplitAnEarlierReleaseSetAsideWithoutItsMonthIsRefusedAndNamed)
+{
+    // The company in January 2012, ALBU's day 3 split twice; that
+    // release's own step 16 sets the split added first (200) aside.
+    const QString baza = DeLaVersiunea(
+        QStringLiteral("t_luare_fara_luna"), baze_server::ScriptVersiuneaDinainte(),
+        QStringLiteral("drop index salarii0001.justificari_idpers_ziua_key;") + ZiFaraPotrivire() +
+            "create or replace function salarii0001.versiune_tabele() returns integer language sql immutable return 15");
+    db->scalar("select public.pas_firma('salarii0001', 16)");
+    ASSERT_EQ(db->scalar("select string_agg(id || ':' || (rand ->> 'id'), ' ') from salarii0001.randuri_deoparte"),
+              QStringLiteral("1:200"));
+    baze_server::RuleazaScriptul(baza, testsupport::DbScript(QStringLiteral("public.sql")));
+    Alege(baza);
+    EXPECT_EQ(db->scalar("select coalesce(luna::text, '-') || '/' || coalesce(anul::text, '-') from "
+                         "salarii0001.randuri_deoparte where id = 1"),
+              QStringLiteral("-/-"));
+    const auto psql = [&](const QString& sql) {
+        return RuleazaCuPsql(baza, utilizatori->rol[Administrator], utilizatori->parola[Administrator], sql);
+    };
+    const QString inainte = Amprenta(*db);
+    const Psql refuz = psql(DinDocumentatie(1));
+    EXPECT_NE(refuz.cod, 0);
+    EXPECT_EQ(refuz.erori.section(u'\n', 0, 0),
+              QStringLiteral("ERROR:  Randul cu id 200 din justificari (ALBU ANA, ziua 3) a fost pus deoparte de o "
+                             "versiune mai veche a programului, care nu a scris luna lui: nu se poate sti daca este din "
+                             "luna firmei (1/2012). Ramane in tabela randuri_deoparte a firmei, cu numarul 1; nu s-a "
+                             "schimbat nimic. Daca este din luna 1/2012, se aduce inapoi de mana: UPDATE "
+                             "salarii0001.randuri_deoparte SET luna = 1, anul = 2012 WHERE id = 1; apoi SELECT "
+                             "salarii0001.ia_inapoi_rand(1)"));
+    EXPECT_EQ(Amprenta(*db), inainte);
+    // By hand, as it says: the month the administrator knows, then the
+    // statement.
+    const Psql luna = psql(QStringLiteral("UPDATE salarii0001.randuri_deoparte SET luna = 1, anul = 2012 WHERE id = 1"));
+    ASSERT_EQ(luna.cod, 0) << luna.erori.toStdString();
+    const Psql luat = psql(DinDocumentatie(1));
+    ASSERT_EQ(luat.cod, 0) << luat.erori.toStdString();
+    EXPECT_TRUE(luat.iesire.startsWith(QStringLiteral("Randul cu id 200 a revenit in tabela justificari")))
+        << luat.iesire.toStdString();
+    EXPECT_EQ(db->scalar("select string_agg(ziua || ':' || lucr, ' ' order by ziua) from salarii0001.justificari "
+                         "where idpers = 2"),
+              QStringLiteral("3:5 4:8"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Baze, LuareInapoiInBaze, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& i) {

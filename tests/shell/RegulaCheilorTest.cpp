@@ -67,6 +67,7 @@ protected:
 // lower): it stays, under every key, and the other goes as the key says.
 TEST_F(RegulaCheilor, TheRowWrittenLastStaysUnderEveryKeyWhereNothingElseTells)
 {
+    pg->exec(dubluri_chei::InLuna(9));
     pg->exec("insert into salarii0001.personal(id, nume, prenume, marca, idsectie) values (3, 'CODRU', 'DAN', '8', 1), "
              "(4, 'DINU', 'EMIL', '8', 1);"
              "insert into salarii0001.salarizare(id, idpers, luna, anul, salnet) values (10, 1, 9, 2012, 100), "
@@ -185,6 +186,7 @@ TEST_F(RegulaCheilor, RowsOlderThanTheFrozenHorizonTellNothing)
 // RowsOlderThanTheFrozenHorizonTellNothing).
 TEST_F(RegulaCheilor, ARowWrittenAfterAFreezeIsTheLastBesideTheFrozenOnes)
 {
+    pg->exec(dubluri_chei::InLuna(9));
     const struct {
         const char* caz;
         int pas;
@@ -417,4 +419,72 @@ TEST_F(RegulaCheilor, ARowTakenBackInPlaceOfItsTwinBringsTheSameSeriesBack)
     EXPECT_EQ(serii(), QStringLiteral("10:5001 10:5002 / 11:5001 11:5002"));
     EXPECT_FALSE(pg->scalar("select salarii0001.ia_inapoi_rand(4)").isEmpty());
     EXPECT_EQ(serii(), QStringLiteral("11:5001 11:5002 / 10:5001 10:5002"));
+}
+
+// ALBU's month row of a month twice (the later written last, and kept),
+// the company in October 2012: a row of September, a month closed, or of
+// November, one not opened yet, is set aside and said to stay there, with
+// no statement that the take-back would refuse; one of October is given the
+// statement, which takes it back.
+TEST_F(RegulaCheilor, AKeysMessageGivesNoStatementForARowOfAnotherMonth)
+{
+    const QString pus = QStringLiteral(
+        "Salariati cu mai multe randuri de salarizare in aceeasi luna. A ramas randul scris ultimul: ALBU ANA (%1/2012) "
+        "- a ramas randul cu id 11, randul cu id 10 a fost pus deoparte si ");
+    const QString unul = QStringLiteral(". 1 rand a fost pus deoparte in tabela randuri_deoparte a firmei.");
+    const struct {
+        int luna;
+        QString spus, refuz;
+    } cazuri[] = {
+        {9,
+         pus.arg(9) + QStringLiteral("ramane in tabela randuri_deoparte a firmei, cu numarul 1: este din luna 9/2012, pe "
+                                     "care firma a inchis-o, iar un rand se aduce inapoi doar in luna lui, cat timp ea "
+                                     "este deschisa") + unul,
+         QStringLiteral("Randul cu id 10 din salarizare este din luna 9/2012, pe care firma a inchis-o (firma este in "
+                        "luna 10/2012): un rand se aduce inapoi doar in luna lui, cat timp ea este deschisa. Ramane in "
+                        "tabela randuri_deoparte a firmei, cu numarul 1; nu s-a schimbat nimic.")},
+        {11,
+         pus.arg(11) + QStringLiteral("ramane in tabela randuri_deoparte a firmei, cu numarul 1: este din luna 11/2012, "
+                                      "pe care firma nu a deschis-o inca, iar un rand se aduce inapoi doar in luna lui, cat "
+                                      "timp ea este deschisa") + unul,
+         QStringLiteral("Randul cu id 10 din salarizare este din luna 11/2012, pe care firma nu a deschis-o inca (firma "
+                        "este in luna 10/2012): un rand se aduce inapoi doar in luna lui, cat timp ea este deschisa. "
+                        "Ramane in tabela randuri_deoparte a firmei, cu numarul 1; nu s-a schimbat nimic.")},
+        {10, pus.arg(10) + QStringLiteral("se aduce inapoi in locul lui cu SELECT salarii0001.ia_inapoi_rand(1)") + unul,
+         QString()},
+    };
+    pg->exec(dubluri_chei::InLuna(10));
+    for (const auto& c : cazuri) {
+        SCOPED_TRACE(c.luna);
+        pg->exec(QStringLiteral("insert into salarii0001.salarizare(id, idpers, luna, anul, salnet) values "
+                                "(10, 1, %1, 2012, 100), (11, 1, %1, 2012, 200)")
+                     .arg(c.luna));
+        pg->exec("update salarii0001.salarizare set salnet = 150 where id = 11");
+        EXPECT_EQ(Pas(*pg, 1), c.spus);
+        // What the statement does, run on its own connection (a refusal
+        // ends its transaction).
+        testsupport::PgConn administrator(DatabaseName());
+        const QString inainte = pg->scalar("select string_agg(to_jsonb(s)::text, ' ' order by id) from "
+                                           "salarii0001.salarizare s") +
+                                pg->scalar("select string_agg(to_jsonb(d)::text, ' ' order by id) from "
+                                           "salarii0001.randuri_deoparte d");
+        if (c.refuz.isEmpty()) {
+            EXPECT_EQ(administrator.scalar("select salarii0001.ia_inapoi_rand(1)").left(42),
+                      QStringLiteral("Randul cu id 10 a revenit in tabela salari"));
+        } else {
+            try {
+                administrator.scalar("select salarii0001.ia_inapoi_rand(1)");
+                ADD_FAILURE() << "the take-back of a row of another month was not refused";
+            } catch (const std::exception& e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).contains(c.refuz)) << e.what();
+            }
+            EXPECT_EQ(pg->scalar("select string_agg(to_jsonb(s)::text, ' ' order by id) from salarii0001.salarizare s") +
+                          pg->scalar("select string_agg(to_jsonb(d)::text, ' ' order by id) from "
+                                     "salarii0001.randuri_deoparte d"),
+                      inainte);
+        }
+        // The next case on a company without the keys again.
+        pg->exec(QStringLiteral("delete from salarii0001.salarizare; delete from salarii0001.randuri_deoparte; ") +
+                 dubluri_chei::FaraChei(QStringLiteral("salarii0001")));
+    }
 }
