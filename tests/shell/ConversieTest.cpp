@@ -925,8 +925,9 @@ TEST_P(ConversieVersiune, TheConvertedCatalogueIsThatOfADatabaseMadeFresh)
     // The clerks' writes. Day 3 typed 8 hours worked by the grid: a split of
     // 8 within the norm; typed 10 again: split by the norm of 8 into 8
     // within it and 10 - 8 = 2 overtime. Day 4 typed 8 by the per-day
-    // editor: a split of 8. Totals: within the norm 10 + 8 = 18 hours
-    // worked, overtime 2, worked 18 + 2 = 20.
+    // editor: a split of 8. Totals: the days worked hold 10 + 8 = 18
+    // hours, of which 2 overtime, so within the norm 18 - 2 = 16, overtime
+    // 2, worked 16 + 2 = 18 (an overtime hour is not within the norm too).
     {
         MessageScript mesaje;
         FoaieDePrezenta foaie(v);
@@ -936,7 +937,7 @@ TEST_P(ConversieVersiune, TheConvertedCatalogueIsThatOfADatabaseMadeFresh)
     }
     const QString totaluri = QStringLiteral("select concat_ws('/', total_lucrate_norma, suplim1, total_lucrate) "
                                             "from salarii0001.prezenta where idpers = 1");
-    EXPECT_EQ(db.scalar(totaluri), QStringLiteral("18/2/20"));
+    EXPECT_EQ(db.scalar(totaluri), QStringLiteral("16/2/18"));
     EXPECT_EQ(db.scalar("select string_agg(concat_ws('/', ziua, lucr, suplim1), ',' order by ziua) "
                         "from salarii0001.justificari where idpers = 1"),
               QStringLiteral("3/8/2,4/8/0"));
@@ -950,7 +951,7 @@ TEST_P(ConversieVersiune, TheConvertedCatalogueIsThatOfADatabaseMadeFresh)
         ASSERT_TRUE(admin.Conectata()) << admin.Eroare().toStdString();
         EXPECT_EQ(admin.Mesaj(QStringLiteral("select salarii0001.ia_inapoi_rand(%1)").arg(nr)), QString());
     }
-    EXPECT_EQ(db.scalar(totaluri), QStringLiteral("18/2/20"));
+    EXPECT_EQ(db.scalar(totaluri), QStringLiteral("16/2/18"));
     EXPECT_EQ(db.scalar("select concat_ws('/', causal_3, minute_3) from salarii0001.prezenta where idpers = 1"),
               QStringLiteral("LUC/10"));
     // The payroll's calculation of the month, the person's row.
@@ -1001,7 +1002,7 @@ TEST_P(ConversieVersiune, TheConvertedCatalogueIsThatOfADatabaseMadeFresh)
               QStringLiteral("1/2012"));
     EXPECT_EQ(db.scalar("select count(*) from salarii0001.salarizare where idpers = 1 and luna = 2 and anul = 2012"),
               QStringLiteral("0"));
-    EXPECT_EQ(db.scalar(totaluri), QStringLiteral("18/2/20"));
+    EXPECT_EQ(db.scalar(totaluri), QStringLiteral("16/2/18"));
     EXPECT_EQ(Deosebiri(Catalogul(v), cv), QStringList());
 }
 
