@@ -1059,9 +1059,10 @@ TEST_F(ConversiePeRand, TheFirstStartAfterAnUpgradeSaysTheReleasesOwnChangesInNe
                   // rather than by the steps at its choice.
                   << QStringLiteral("Baza de date %1: firma %2 nu avea functiile %2.defalcare_potrivita(jsonb,integer,"
                                     "integer,integer,integer,integer,integer), %2.foaie_din_defalcari(integer[]), "
-                                    "%2.ia_inapoi_rand(integer), %2.motiv_cu_randul(text,integer,text), "
-                                    "%2.pune_deoparte(text,integer[],text[]), %2.randuri_refuzate(regclass,text[],text,"
-                                    "text), %2.totaluri_foaie(integer), pe care le are aceasta versiune a programului: "
+                                    "%2.ia_inapoi_rand(integer), %2.luni_deoparte(integer[]), "
+                                    "%2.motiv_cu_randul(text,integer,text), %2.pune_deoparte(text,integer[],text[]), "
+                                    "%2.randuri_refuzate(regclass,text[],text,text), %2.totaluri_foaie(integer), "
+                                    "pe care le are aceasta versiune a programului: "
                                     "s-au facut, ca in program.")
                          .arg(baza, QLatin1String(s));
     EXPECT_EQ(r.avertismente, asteptate);
