@@ -82,7 +82,9 @@ protected:
     {
         ShellDb::SetUp();
         pg->exec(dubluri_chei::FaraChei(QStringLiteral("salarii0001")) +
-                 dubluri_chei::Randuri(QStringLiteral("salarii0001")) + "drop function salarii0001.versiune_tabele();");
+                 dubluri_chei::Randuri(QStringLiteral("salarii0001")) + "drop function salarii0001.versiune_tabele();" +
+                 // In the month of its rows, where its splits and sheets are told.
+                 dubluri_chei::InLuna(9));
         Firma("salarii0001");
     }
 };

@@ -20,10 +20,6 @@
 
 namespace dubluri_chei {
 
-// The keys the upgrade steps add, with the checks of names and the table
-// of the rows set aside that came with them, dropped from the company
-// `schema` (those it has: a company of an older release lacks the later
-// ones): a company of a release before them.
 // The company salarii0001 in the month `luna` of 2012, the month of the
 // rows a test holds, where they go back.
 inline QString InLuna(int luna)
@@ -31,6 +27,10 @@ inline QString InLuna(int luna)
     return QStringLiteral("update public.scheme_salarii set luna = %1, anul = 2012 where nume = 'salarii0001';").arg(luna);
 }
 
+// The keys the upgrade steps add, with the checks of names and the table
+// of the rows set aside that came with them, dropped from the company
+// `schema` (those it has: a company of an older release lacks the later
+// ones): a company of a release before them.
 inline QString FaraChei(const QString& schema)
 {
     QString sql;
